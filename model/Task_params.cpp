@@ -1,0 +1,65 @@
+#include "Task_params.h"
+
+namespace {
+
+Stage_params stage_table[2];
+Dist_kind dist_kinds[2] = {DIST_EXP, DIST_EXP};
+std::int32_t gruppa = 0;
+std::int16_t element_count = 6;
+double test_time = 1.0;
+
+int slot(Stage stage)
+{
+    return stage == STAGE_BEZOTKAZ ? 0 : 1;
+}
+
+} // namespace
+
+Stage_params get_stage_params(Stage stage)
+{
+    return stage_table[slot(stage)];
+}
+
+void set_stage_params(Stage stage, Stage_params params)
+{
+    stage_table[slot(stage)] = params;
+}
+
+Dist_kind get_dist_kind(Stage stage)
+{
+    return dist_kinds[slot(stage)];
+}
+
+void set_dist_kind(Stage stage, Dist_kind kind)
+{
+    dist_kinds[slot(stage)] = kind;
+}
+
+double get_test_time()
+{
+    return test_time;
+}
+
+void set_test_time(double time)
+{
+    test_time = time;
+}
+
+std::int32_t get_gruppa()
+{
+    return gruppa;
+}
+
+void set_gruppa(std::int32_t g)
+{
+    gruppa = g;
+    if (g == 1)
+        element_count = 6;
+    else if (g == 0 || g == 2)
+        element_count = 3;
+}
+
+std::int16_t get_element_count()
+{
+    return element_count;
+}
