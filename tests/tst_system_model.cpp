@@ -1,0 +1,393 @@
+#include "model/Task_params.h"
+#include "model/random_source.h"
+#include "simulation/System_model.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+Stage_params exponential(double rate)
+{
+    Stage_params p;
+    p.liambda = rate;
+    return p;
+}
+
+Stage_params normal(double mean, double sigma)
+{
+    Stage_params p;
+    p.t1 = mean;
+    p.sigma = sigma;
+    return p;
+}
+
+void set_assignment(int gruppa, Dist_kind failure_kind, Stage_params failure, Dist_kind repair_kind,
+                    Stage_params repair, double test_time)
+{
+    set_gruppa(gruppa);
+    set_dist_kind(STAGE_BEZOTKAZ, failure_kind);
+    set_dist_kind(STAGE_VOSST, repair_kind);
+    set_stage_params(STAGE_BEZOTKAZ, failure);
+    set_stage_params(STAGE_VOSST, repair);
+    set_test_time(test_time);
+}
+
+struct Run
+{
+    QList<Interval> elem, up, down;
+    Run_result result;
+
+    Run()
+    {
+        System_model model;
+        result = model.run(elem, up, down);
+    }
+
+    // System periods in the order they were closed: they alternate, so the
+    // two lists interleave, starting with the list that holds time 0.
+    QList<Interval> system() const
+    {
+        const bool up_first = !up.isEmpty() && (down.isEmpty() || up.first().start == 0.0);
+        const QList<Interval> &first = up_first ? up : down;
+        const QList<Interval> &second = up_first ? down : up;
+        [&] { QVERIFY(first.size() == second.size() || first.size() == second.size() + 1); }();
+        QList<Interval> all;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            all.append(first[i]);
+            if (i < second.size())
+                all.append(second[i]);
+        }
+        return all;
+    }
+};
+
+// Each element's records chain from 0 to `end`, alternating work and repair.
+void verify_chains(const QList<Interval> &elem, int n, double end)
+{
+    for (int i = 0; i < n; ++i) {
+        QCOMPARE(elem[i].row, i);
+        QCOMPARE(elem[i].start, 0.0);
+        QVERIFY(elem[i].state);
+    }
+    QList<double> next_start(n, 0.0);
+    QList<bool> next_state(n, true);
+    for (const Interval &r : elem) {
+        QVERIFY(r.row >= 0 && r.row < n);
+        QCOMPARE(r.start, next_start[r.row]);
+        QCOMPARE(r.state, next_state[r.row]);
+        QVERIFY(r.end >= r.start);
+        QVERIFY(r.end <= end || r.start < end);
+        next_start[r.row] = r.end;
+        next_state[r.row] = !r.state;
+    }
+    for (int i = 0; i < n; ++i)
+        QVERIFY2(next_start[i] >= end, qPrintable(QString("element %1 ends at %2").arg(i).arg(next_start[i])));
+}
+
+// System periods alternate and cover [0, end] without gaps.
+void verify_system_cover(const Run &run, int n, double end)
+{
+    const QList<Interval> system = run.system();
+    QVERIFY(!system.isEmpty());
+    QCOMPARE(system.first().start, 0.0);
+    QCOMPARE(system.last().end, end);
+    for (qsizetype i = 0; i < system.size(); ++i) {
+        QCOMPARE(system[i].row, n);
+        QVERIFY(system[i].end >= system[i].start);
+        if (i > 0) {
+            QCOMPARE(system[i].start, system[i - 1].end);
+            QVERIFY(system[i].state != system[i - 1].state);
+        }
+    }
+}
+
+double up_time(const QList<Interval> &up)
+{
+    double sum = 0;
+    for (const Interval &r : up)
+        sum += r.end - r.start;
+    return sum;
+}
+
+} // namespace
+
+class Tst_system_model : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void structure_functions_data();
+    void structure_functions();
+
+    void chains_and_cover_data();
+    void chains_and_cover();
+    void never_failing_system_has_one_up_period();
+    void ties_go_to_the_lower_index();
+    void exact_times_at_the_end_are_not_processed();
+
+    void stalled_clock_ends_the_run();
+    void event_limit_ends_the_run();
+    void negative_normal_draws_count_as_zero();
+    void undefined_period_at_rate_zero_never_ends();
+    void uniform_ends_are_drawn_again_data();
+    void uniform_ends_are_drawn_again();
+
+    void availability_matches_exact_value_data();
+    void availability_matches_exact_value();
+};
+
+void Tst_system_model::cleanup()
+{
+    random_source::set_scripted({});
+}
+
+void Tst_system_model::structure_functions_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<int>("states"); // bit i: element i works
+    QTest::addColumn<bool>("up");
+    for (int s = 0; s < 8; ++s) {
+        const int works = (s & 1) + ((s >> 1) & 1) + ((s >> 2) & 1);
+        QTest::addRow("group 0, states %d", s) << 0 << s << (works >= 1);
+        QTest::addRow("group 2, states %d", s) << 2 << s << (works >= 2);
+    }
+    for (int s = 0; s < 64; ++s) {
+        const bool up = (s & 3) == 3 || (s & 12) == 12 || (s & 48) == 48;
+        QTest::addRow("group 1, states %d", s) << 1 << s << up;
+    }
+}
+
+void Tst_system_model::structure_functions()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, states);
+    QFETCH(bool, up);
+    std::uint8_t e[6];
+    for (int i = 0; i < 6; ++i)
+        e[i] = (states >> i) & 1;
+    QCOMPARE(System_model::structure_up(gruppa, e), up);
+}
+
+void Tst_system_model::chains_and_cover_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<int>("failure_kind");
+    QTest::addColumn<int>("repair_kind");
+    QTest::newRow("group 0, exp/exp") << 0 << int(DIST_EXP) << int(DIST_EXP);
+    QTest::newRow("group 1, normal/weibull") << 1 << int(DIST_NORM) << int(DIST_VEIB);
+    QTest::newRow("group 1, weibull/normal") << 1 << int(DIST_VEIB) << int(DIST_NORM);
+    QTest::newRow("group 2, fixed laws") << 2 << int(DIST_EXP) << int(DIST_EXP);
+}
+
+void Tst_system_model::chains_and_cover()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure_kind);
+    QFETCH(int, repair_kind);
+    Stage_params failure;
+    failure.liambda = 1e-2;
+    failure.t1 = 100;
+    failure.sigma = 10;
+    failure.niu = 2;
+    failure.t = 100;
+    Stage_params repair;
+    repair.liambda = 0.1;
+    repair.t1 = 20;
+    repair.sigma = 3;
+    repair.niu = 1;
+    repair.t = 0.05;
+    if (failure_kind == DIST_VEIB)
+        failure.t1 = 10000; // scale of x^2: mean about 89
+    random_source::seed(5);
+    set_assignment(gruppa, Dist_kind(failure_kind), failure, Dist_kind(repair_kind), repair, 1e5);
+    const Run run;
+    const int n = get_element_count();
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    QCOMPARE(run.result.stopped_at, 1e5);
+    QVERIFY(run.elem.size() > 100);
+    QCOMPARE(run.result.events, run.elem.size() - n);
+    verify_chains(run.elem, n, 1e5);
+    verify_system_cover(run, n, 1e5);
+    QVERIFY(!run.down.isEmpty());
+    QVERIFY(run.up.first().start == 0.0);
+}
+
+void Tst_system_model::never_failing_system_has_one_up_period()
+{
+    random_source::seed(1);
+    set_assignment(0, DIST_EXP, exponential(1e-12), DIST_EXP, exponential(1.0), 1e4);
+    const Run run;
+    QCOMPARE(run.elem.size(), 3);
+    for (const Interval &r : run.elem)
+        QCOMPARE(r.end, 1e4);
+    QCOMPARE(run.up.size(), 1);
+    QCOMPARE(run.up[0].row, 3);
+    QCOMPARE(run.up[0].start, 0.0);
+    QCOMPARE(run.up[0].end, 1e4);
+    QVERIFY(run.down.isEmpty());
+}
+
+void Tst_system_model::ties_go_to_the_lower_index()
+{
+    // Deviation 0: every element fails at 100 and is repaired at 150, all together.
+    set_assignment(0, DIST_NORM, normal(100, 0), DIST_NORM, normal(50, 0), 1000);
+    const Run run;
+    QCOMPARE(run.elem.size(), 3 * 13); // 6 cycles of 150 h, then work to 1000
+    for (int i = 3; i < 6; ++i) {
+        QCOMPARE(run.elem[i].row, i - 3);
+        QCOMPARE(run.elem[i].start, 100.0);
+        QVERIFY(!run.elem[i].state);
+    }
+    // Down only once the last of the three has failed, at that same instant.
+    QCOMPARE(run.up.size(), 7);
+    QCOMPARE(run.down.size(), 6);
+    QCOMPARE(run.up[0].end, 100.0);
+    QCOMPARE(run.down[0].start, 100.0);
+    QCOMPARE(run.down[0].end, 150.0);
+    verify_system_cover(run, 3, 1000);
+}
+
+void Tst_system_model::exact_times_at_the_end_are_not_processed()
+{
+    // Failures at 500 and repairs ending at exactly 1000: the end of the test.
+    set_assignment(1, DIST_NORM, normal(500, 0), DIST_NORM, normal(500, 0), 1000);
+    const Run run;
+    QCOMPARE(run.elem.size(), 12);
+    for (int i = 6; i < 12; ++i) {
+        QCOMPARE(run.elem[i].start, 500.0);
+        QCOMPARE(run.elem[i].end, 1000.0);
+    }
+    QCOMPARE(run.up.size(), 1);
+    QCOMPARE(run.down.size(), 1);
+    QCOMPARE(run.down[0].end, 1000.0);
+}
+
+void Tst_system_model::stalled_clock_ends_the_run()
+{
+    // Both laws give periods of length 0: the clock can never leave 0.
+    set_assignment(0, DIST_NORM, normal(0, 0), DIST_VEIB, Stage_params{}, 1e5);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Clock_stalled);
+    QCOMPARE(run.result.stopped_at, 0.0);
+    QVERIFY(run.elem.size() <= System_model::max_stalled_passes + 3);
+    QCOMPARE(run.up.size() + run.down.size(), 1);
+}
+
+void Tst_system_model::event_limit_ends_the_run()
+{
+    // Rates of 100 and 10 per hour over 10^7 hours: billions of events.
+    random_source::seed(3);
+    set_assignment(0, DIST_EXP, exponential(100), DIST_EXP, exponential(10), 1e7);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Event_limit);
+    QCOMPARE(run.result.events, System_model::max_events);
+    QCOMPARE(run.elem.size(), System_model::max_events + 3);
+    QVERIFY(run.up.size() + run.down.size() <= System_model::max_events + 1);
+    QVERIFY(run.result.stopped_at > 0 && run.result.stopped_at < 1e7);
+    // The open system period is closed at the clock.
+    QCOMPARE(run.system().last().end, run.result.stopped_at);
+    QCOMPARE(run.system().first().start, 0.0);
+    // Lists hold no unused growth.
+    QCOMPARE(run.elem.capacity(), run.elem.size());
+}
+
+void Tst_system_model::negative_normal_draws_count_as_zero()
+{
+    random_source::seed(11);
+    set_assignment(0, DIST_NORM, normal(1, 1), DIST_NORM, normal(0.5, 1), 1e3);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    bool zero = false;
+    for (const Interval &r : run.elem + run.up + run.down) {
+        QVERIFY(r.end >= r.start);
+        zero = zero || r.end == r.start;
+    }
+    QVERIFY(zero);
+    verify_chains(run.elem, 3, 1e3);
+    verify_system_cover(run, 3, 1e3);
+}
+
+void Tst_system_model::undefined_period_at_rate_zero_never_ends()
+{
+    // U = 1 at rate 0 gives 0 * infinity: counted as a period that never ends.
+    random_source::set_scripted([] { return 32767; });
+    set_assignment(0, DIST_EXP, exponential(0), DIST_EXP, exponential(1), 1e4);
+    const Run run;
+    QCOMPARE(run.elem.size(), 3);
+    for (const Interval &r : run.elem) {
+        QCOMPARE(r.start, 0.0);
+        QCOMPARE(r.end, 1e4);
+    }
+    QCOMPARE(run.up.size(), 1);
+    QCOMPARE(run.up[0].end, 1e4);
+}
+
+void Tst_system_model::uniform_ends_are_drawn_again_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("end_value");
+    QTest::newRow("exponential, U = 0") << int(DIST_EXP) << 0;
+    QTest::newRow("weibull, U = 1") << int(DIST_VEIB) << 32767;
+}
+
+void Tst_system_model::uniform_ends_are_drawn_again()
+{
+    QFETCH(int, kind);
+    QFETCH(int, end_value);
+    // Every first draw is the end of [0, 1] that would make the period infinite.
+    int calls = 0;
+    random_source::set_scripted([&] { return calls++ % 2 == 0 ? end_value : 16384; });
+    Stage_params p;
+    p.liambda = 1e-2;
+    p.niu = 1;
+    p.t1 = 100;
+    set_assignment(0, Dist_kind(kind), p, Dist_kind(kind), p, 1e4);
+    const Run run;
+    const double u = 16384 / 32767.0;
+    const double finite = kind == DIST_EXP ? -std::log(u) * 100 : 100 * -std::log(1 - u);
+    QCOMPARE(run.elem[0].end, finite);
+    QVERIFY(run.elem.size() > 3);
+    QVERIFY(!run.down.isEmpty());
+}
+
+void Tst_system_model::availability_matches_exact_value_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<double>("exact");
+    QTest::addColumn<double>("tolerance");
+    // MTTF 1000 h, MTTR 100 h: element availability A = 10/11.
+    const double a = 10.0 / 11.0;
+    QTest::newRow("group 0") << 0 << 1 - std::pow(1 - a, 3) << 2.5e-4;
+    QTest::newRow("group 1") << 1 << 1 - std::pow(1 - a * a, 3) << 1.5e-3;
+    QTest::newRow("group 2") << 2 << 3 * a * a - 2 * a * a * a << 2e-3;
+}
+
+void Tst_system_model::availability_matches_exact_value()
+{
+    QFETCH(int, gruppa);
+    QFETCH(double, exact);
+    QFETCH(double, tolerance);
+    random_source::seed(20261220);
+    // Group 2 has its laws fixed; a Weibull shape of 1 with scale 1000 is
+    // exponential with mean 1000, and the availability depends only on the means.
+    Stage_params failure = exponential(1e-3);
+    failure.niu = 1;
+    failure.t1 = 1000;
+    failure.t = 1000;
+    failure.sigma = 100;
+    Stage_params repair = exponential(1e-2);
+    repair.t = 1e-2;
+    set_assignment(gruppa, DIST_EXP, failure, DIST_EXP, repair, 1e7);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    const double availability = up_time(run.up) / 1e7;
+    QVERIFY2(std::abs(availability - exact) < tolerance,
+             qPrintable(QString("simulated %1, exact %2").arg(availability, 0, 'g', 8).arg(exact, 0, 'g', 8)));
+}
+
+QTEST_APPLESS_MAIN(Tst_system_model)
+#include "tst_system_model.moc"
