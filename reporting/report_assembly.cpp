@@ -1,0 +1,169 @@
+#include "report_assembly.h"
+
+#include "logic_scheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringConverter>
+#include <QTextStream>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString group_name(std::int32_t gruppa)
+{
+    switch (gruppa) {
+    case 0:
+        return u"ЛК7-101"_s;
+    case 1:
+        return u"ЛК7-102"_s;
+    default:
+        return u"ЛК7-103"_s;
+    }
+}
+
+QString law_name(Dist_kind kind)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return u"Экспоненциалъный"_s;
+    case DIST_NORM:
+        return u"Нормалъный"_s;
+    default:
+        return u"Вейбулла"_s;
+    }
+}
+
+void write_law_params(QTextStream &out, Dist_kind kind, const Stage_params &p)
+{
+    switch (kind) {
+    case DIST_EXP:
+        out << u"λ="_s << p.liambda;
+        break;
+    case DIST_NORM:
+        out << u"t1="_s << p.t1 << u"<br>σ="_s << p.sigma;
+        break;
+    default:
+        out << u"t1="_s << p.t1 << u"<br>ν="_s << p.niu;
+        break;
+    }
+}
+
+QString fragment_14(std::int32_t gruppa)
+{
+    switch (gruppa) {
+    case 0:
+        return u"report14_1_img.txt"_s;
+    case 1:
+        return u"report14_2_img.txt"_s;
+    default:
+        return u"report14_3_img.txt"_s;
+    }
+}
+
+// Fragments without a byte-order mark are in the local 8-bit encoding.
+std::optional<QString> read_fragment(const QDir &folder, const QString &name)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::System);
+    in.setAutoDetectUnicode(true);
+    return in.readAll();
+}
+
+// Names are free text; in the document they must stay text.
+QString html_text(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+Report_assignment assignment_from_store()
+{
+    Report_assignment a;
+    a.gruppa = get_gruppa();
+    a.bezotkaz_kind = get_dist_kind(STAGE_BEZOTKAZ);
+    a.vosst_kind = get_dist_kind(STAGE_VOSST);
+    a.bezotkaz = get_stage_params(STAGE_BEZOTKAZ);
+    a.vosst = get_stage_params(STAGE_VOSST);
+    a.test_time = get_test_time();
+    return a;
+}
+
+Report_outcome assemble_report(const Report_details &details, const Report_assignment &a,
+                               const Report_figures &figures, const QString &fragment_dir,
+                               const QString &output_dir)
+{
+    QFile document(QDir(output_dir).filePath(report_document_name));
+    if (!document.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return {Report_outcome::Kind::Open_error, report_document_name};
+    QTextStream out(&document);
+    out.setEncoding(QStringConverter::Utf8);
+
+    const QDir fragments(fragment_dir);
+    QString failed;
+    // Copies the fragment, then writes the values after it.
+    const auto step = [&](const QString &name, const auto &...values) {
+        const std::optional<QString> text = read_fragment(fragments, name);
+        if (!text) {
+            failed = name;
+            return false;
+        }
+        out << *text;
+        ((out << values), ...);
+        return true;
+    };
+    // The law's name comes before the fragment, its parameters after it.
+    const auto law_step = [&](const QString &name, Dist_kind kind, const Stage_params &params) {
+        const std::optional<QString> text = read_fragment(fragments, name);
+        if (!text) {
+            failed = name;
+            return false;
+        }
+        out << law_name(kind) << *text;
+        write_law_params(out, kind, params);
+        return true;
+    };
+
+    bool ok = step(u"report1_variant.txt"_s, details.variant)
+        && step(u"report2_gruppa_probel_fio.txt"_s, group_name(a.gruppa), u" "_s, html_text(details.fio))
+        && step(u"report3_prep.txt"_s, html_text(details.prepod))
+        && step(u"report4_year.txt"_s, details.year)
+        && step(u"report5_zadanie.txt"_s);
+    if (a.gruppa == 0 || a.gruppa == 1) {
+        ok = ok && step(u"report6_zadanie1-2.txt"_s)
+            && step(u"report7_table1-2_variant.txt"_s, details.variant)
+            && step(u"report8_table1-2_r_b.txt"_s)
+            && law_step(u"report9_table1-2_1param.txt"_s, a.bezotkaz_kind, a.bezotkaz)
+            && step(u"report10_table1-2_r_v.txt"_s)
+            && law_step(u"report11_table1-2_1param.txt"_s, a.vosst_kind, a.vosst)
+            && step(u"report12_table1-2_time.txt"_s, a.test_time);
+    } else {
+        ok = ok && step(u"report6_zadanie3.txt"_s)
+            && step(u"report7_table3_variant.txt"_s, details.variant)
+            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, a.bezotkaz.t1, u"<br>ν="_s, a.bezotkaz.niu)
+            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, a.vosst.t)
+            && step(u"report10_table3_time.txt"_s, a.test_time)
+            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, a.bezotkaz.t, u"<br>σ="_s, a.bezotkaz.sigma);
+    }
+    ok = ok && step(u"report13_table_end.txt"_s)
+        && step(fragment_14(a.gruppa))
+        && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
+        && step(u"report16_t0.txt"_s, figures.t0)
+        && step(u"report17_tv.txt"_s, figures.tv)
+        && step(u"report18_kg.txt"_s, figures.kg)
+        && step(u"report19_gist_img.txt"_s)
+        && step(u"report20_source_end.txt"_s);
+
+    out.flush();
+    document.close();
+    if (!ok)
+        return {Report_outcome::Kind::Read_error, failed};
+    return {Report_outcome::Kind::Written, {}};
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/Task_params.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The homework report: the template fragments copied whole, in a fixed order,
+// with the student's details, the assignment and the figures between them.
+
+struct Report_details
+{
+    QString fio;              // student's name, free text
+    std::int16_t variant = 1; // 1 to 42
+    QString prepod;           // teacher's name, free text
+    int year = 2012;          // 2012 to 2042
+};
+
+// The assignment as the store holds it.
+struct Report_assignment
+{
+    std::int32_t gruppa = 0;
+    Dist_kind bezotkaz_kind = DIST_EXP;
+    Dist_kind vosst_kind = DIST_EXP;
+    Stage_params bezotkaz;
+    Stage_params vosst;
+    double test_time = 0.0;
+};
+
+Report_assignment assignment_from_store();
+
+struct Report_figures
+{
+    double t0 = 0.0;
+    double tv = 0.0;
+    double kg = 0.0;
+};
+
+struct Report_outcome
+{
+    enum class Kind { Written, Open_error, Read_error };
+    Kind kind = Kind::Written;
+    // Open_error: the document's name as opened; Read_error: the fragment's bare name.
+    QString file;
+};
+
+// The document's name relative to the output folder.
+inline const QString report_document_name = QStringLiteral("report/report.htm");
+
+// Writes output_dir/report/report.htm from the fragments in fragment_dir,
+// replacing an existing document. The report folder must exist; it is not
+// created. A fragment that cannot be read ends the document after what was
+// written before it.
+Report_outcome assemble_report(const Report_details &details, const Report_assignment &assignment,
+                               const Report_figures &figures, const QString &fragment_dir,
+                               const QString &output_dir);
