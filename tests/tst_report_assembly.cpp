@@ -1,0 +1,314 @@
+#include "reporting/report_assembly.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringConverter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Dist_kind)
+
+namespace {
+
+// Every fragment holds a marker naming its step.
+const QList<std::pair<QString, QString>> fixture = {
+    {u"report1_variant.txt"_s, u"[1]"_s},
+    {u"report2_gruppa_probel_fio.txt"_s, u"[2]"_s},
+    {u"report3_prep.txt"_s, u"[3]"_s},
+    {u"report4_year.txt"_s, u"[4]"_s},
+    {u"report5_zadanie.txt"_s, u"[5]"_s},
+    {u"report6_zadanie1-2.txt"_s, u"[6A]"_s},
+    {u"report7_table1-2_variant.txt"_s, u"[7A]"_s},
+    {u"report8_table1-2_r_b.txt"_s, u"[8A]"_s},
+    {u"report9_table1-2_1param.txt"_s, u"[9A]"_s},
+    {u"report10_table1-2_r_v.txt"_s, u"[10A]"_s},
+    {u"report11_table1-2_1param.txt"_s, u"[11A]"_s},
+    {u"report12_table1-2_time.txt"_s, u"[12A]"_s},
+    {u"report6_zadanie3.txt"_s, u"[6B]"_s},
+    {u"report7_table3_variant.txt"_s, u"[7B]"_s},
+    {u"report8_table3_param_veib.txt"_s, u"[8B]"_s},
+    {u"report9_table3_param_miu.txt"_s, u"[9B]"_s},
+    {u"report10_table3_time.txt"_s, u"[10B]"_s},
+    {u"report11_table3_param_norm.txt"_s, u"[11B]"_s},
+    {u"report13_table_end.txt"_s, u"[13]"_s},
+    {u"report14_1_img.txt"_s, u"[14.1]"_s},
+    {u"report14_2_img.txt"_s, u"[14.2]"_s},
+    {u"report14_3_img.txt"_s, u"[14.3]"_s},
+    {u"report15_img_logic.txt"_s, u"[15]"_s},
+    {u"report16_t0.txt"_s, u"[16]"_s},
+    {u"report17_tv.txt"_s, u"[17]"_s},
+    {u"report18_kg.txt"_s, u"[18]"_s},
+    {u"report19_gist_img.txt"_s, u"[19]"_s},
+    {u"report20_source_end.txt"_s, u"[20]"_s},
+};
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+Report_details details()
+{
+    return {u"Иванов И. И."_s, 7, u"Вельдамов"_s, 2013};
+}
+
+Report_assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
+                             Dist_kind vosst_kind = DIST_EXP)
+{
+    Report_assignment a;
+    a.gruppa = gruppa;
+    a.bezotkaz_kind = bezotkaz_kind;
+    a.vosst_kind = vosst_kind;
+    a.bezotkaz = {1.5, 250.0, 5e-05, 12.5, 1000.0};
+    a.vosst = {0.75, 0.5, 0.0001, 2.0, 10.0};
+    a.test_time = 100000.0;
+    return a;
+}
+
+const Report_figures figures{1234.5, 8.25, 0.993361};
+
+// The document of group 0 with exponential laws and the values above.
+const QString group0_document =
+    u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5][6A][7A]7[8A]Экспоненциалъный[9A]λ=5e-05"
+    "[10A]Экспоненциалъный[11A]λ=0.0001[12A]100000[13][14.1][15]logic1.png[16]1234.5[17]8.25"
+    "[18]0.993361[19][20]"_s;
+
+} // namespace
+
+class Tst_report_assembly : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void document_by_group_and_laws_data();
+    void document_by_group_and_laws();
+    void number_forms_data();
+    void number_forms();
+    void fragment_encodings_data();
+    void fragment_encodings();
+    void empty_fragment_still_gets_its_values();
+    void existing_document_is_replaced();
+    void names_are_escaped();
+
+    void no_report_folder_writes_nothing();
+    void missing_fragment_ends_the_document_data();
+    void missing_fragment_ends_the_document();
+
+private:
+    std::unique_ptr<QTemporaryDir> fragments;
+    std::unique_ptr<QTemporaryDir> output;
+    QString document_path() const { return output->filePath(u"report/report.htm"_s); }
+    Report_outcome assemble(const Report_details &d, const Report_assignment &a, const Report_figures &f)
+    {
+        return assemble_report(d, a, f, fragments->path(), output->path());
+    }
+};
+
+void Tst_report_assembly::init()
+{
+    fragments = std::make_unique<QTemporaryDir>();
+    output = std::make_unique<QTemporaryDir>();
+    QVERIFY(fragments->isValid() && output->isValid());
+    for (const auto &[name, marker] : fixture)
+        write_file(fragments->filePath(name), marker.toUtf8());
+    QVERIFY(QDir(output->path()).mkdir(u"report"_s));
+}
+
+void Tst_report_assembly::document_by_group_and_laws_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<Dist_kind>("bezotkaz_kind");
+    QTest::addColumn<Dist_kind>("vosst_kind");
+    QTest::addColumn<QString>("table");
+
+    // Law name and parameters of each law, for the failure and the repair stage.
+    const QList<std::tuple<Dist_kind, const char *, QString, QString, QString>> laws = {
+        {DIST_EXP, "exp", u"Экспоненциалъный"_s, u"λ=5e-05"_s, u"λ=0.0001"_s},
+        {DIST_NORM, "norm", u"Нормалъный"_s, u"t1=1000<br>σ=12.5"_s, u"t1=10<br>σ=2"_s},
+        {DIST_VEIB, "veib", u"Вейбулла"_s, u"t1=1000<br>ν=1.5"_s, u"t1=10<br>ν=0.75"_s},
+    };
+    for (int gruppa : {0, 1}) {
+        for (const auto &[b_kind, b_tag, b_name, b_params, b_unused] : laws) {
+            for (const auto &[v_kind, v_tag, v_name, v_unused, v_params] : laws) {
+                QTest::addRow("group %d, %s failures, %s repairs", gruppa, b_tag, v_tag)
+                    << gruppa << b_kind << v_kind
+                    << u"[6A][7A]7[8A]"_s + b_name + u"[9A]"_s + b_params + u"[10A]"_s + v_name
+                        + u"[11A]"_s + v_params + u"[12A]100000"_s;
+            }
+        }
+    }
+    const QString table3 = u"[6B][7B]7[8B]t1=1000<br>ν=1.5[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5"_s;
+    QTest::newRow("group 2, exp laws") << 2 << DIST_EXP << DIST_EXP << table3;
+    QTest::newRow("group 2, norm and veib laws") << 2 << DIST_NORM << DIST_VEIB << table3;
+    QTest::newRow("group 2, veib and norm laws") << 2 << DIST_VEIB << DIST_NORM << table3;
+}
+
+void Tst_report_assembly::document_by_group_and_laws()
+{
+    QFETCH(int, gruppa);
+    QFETCH(Dist_kind, bezotkaz_kind);
+    QFETCH(Dist_kind, vosst_kind);
+    QFETCH(QString, table);
+
+    const QString group_names[] = {u"ЛК7-101"_s, u"ЛК7-102"_s, u"ЛК7-103"_s};
+    const QString expected = u"[1]7[2]"_s + group_names[gruppa] + u" Иванов И. И.[3]Вельдамов[4]2013[5]"_s
+        + table + u"[13][14."_s + QString::number(gruppa + 1) + u"][15]logic"_s
+        + QString::number(gruppa + 1) + u".png[16]1234.5[17]8.25[18]0.993361[19][20]"_s;
+
+    const Report_outcome outcome = assemble(details(), assignment(gruppa, bezotkaz_kind, vosst_kind), figures);
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
+    QCOMPARE(outcome.file, QString());
+    // Byte for byte: UTF-8 without a byte-order mark.
+    QCOMPARE(read_file(document_path()), expected.toUtf8());
+}
+
+void Tst_report_assembly::number_forms_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1000") << 1000.0 << u"1000"_s;
+    QTest::newRow("0.5") << 0.5 << u"0.5"_s;
+    QTest::newRow("0.0001") << 0.0001 << u"0.0001"_s;
+    QTest::newRow("0.00001") << 0.00001 << u"1e-05"_s;
+    QTest::newRow("0.00005") << 0.00005 << u"5e-05"_s;
+    QTest::newRow("100000") << 100000.0 << u"100000"_s;
+    QTest::newRow("999999.4") << 999999.4 << u"999999"_s;
+    QTest::newRow("999999.5") << 999999.5 << u"1e+06"_s;
+    QTest::newRow("1234567") << 1234567.0 << u"1.23457e+06"_s;
+    QTest::newRow("1e7") << 1e7 << u"1e+07"_s;
+    QTest::newRow("12345.678") << 12345.678 << u"12345.7"_s;
+    QTest::newRow("-0.25") << -0.25 << u"-0.25"_s;
+    QTest::newRow("0") << 0.0 << u"0"_s;
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s;
+}
+
+void Tst_report_assembly::number_forms()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+
+    Report_assignment a = assignment(0);
+    a.bezotkaz.liambda = value;
+    a.test_time = value;
+    QCOMPARE(assemble(details(), a, {value, value, value}).kind, Report_outcome::Kind::Written);
+    const QString document = QString::fromUtf8(read_file(document_path()));
+    QVERIFY2(document.contains(u"[9A]λ="_s + text + u"[10A]"_s), qPrintable(document));
+    QVERIFY2(document.contains(u"[12A]"_s + text + u"[13]"_s), qPrintable(document));
+    QVERIFY2(document.contains(u"[16]"_s + text + u"[17]"_s + text + u"[18]"_s + text + u"[19]"_s),
+             qPrintable(document));
+}
+
+void Tst_report_assembly::fragment_encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = u"<h1>Отчёт «σ»</h1>"_s;
+    auto encoded = [&](QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    QTest::newRow("local 8-bit, no mark") << encoded(QStringConverter::System, false);
+    QTest::newRow("UTF-8 with mark") << encoded(QStringConverter::Utf8, true);
+    QTest::newRow("UTF-16LE with mark") << encoded(QStringConverter::Utf16LE, true);
+    QTest::newRow("UTF-16BE with mark") << encoded(QStringConverter::Utf16BE, true);
+}
+
+void Tst_report_assembly::fragment_encodings()
+{
+    QFETCH(QByteArray, bytes);
+    write_file(fragments->filePath(u"report5_zadanie.txt"_s), bytes);
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QString expected = group0_document;
+    expected.replace(u"[5]"_s, u"<h1>Отчёт «σ»</h1>"_s);
+    QCOMPARE(read_file(document_path()), expected.toUtf8());
+}
+
+void Tst_report_assembly::empty_fragment_still_gets_its_values()
+{
+    write_file(fragments->filePath(u"report1_variant.txt"_s), {});
+    write_file(fragments->filePath(u"report16_t0.txt"_s), {});
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QString expected = group0_document;
+    expected.remove(u"[1]"_s).remove(u"[16]"_s);
+    QCOMPARE(read_file(document_path()), expected.toUtf8());
+}
+
+void Tst_report_assembly::existing_document_is_replaced()
+{
+    write_file(document_path(), QByteArray(10000, 'x'));
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QCOMPARE(read_file(document_path()), group0_document.toUtf8());
+}
+
+void Tst_report_assembly::names_are_escaped()
+{
+    const Report_details d{u"Tom & \"Jerry\" <b>"_s, 3, u"<script>alert(1)</script>"_s, 2042};
+    QCOMPARE(assemble(d, assignment(1), figures).kind, Report_outcome::Kind::Written);
+    const QString document = QString::fromUtf8(read_file(document_path()));
+    QVERIFY2(document.startsWith(u"[1]3[2]ЛК7-102 Tom &amp; &quot;Jerry&quot; &lt;b&gt;"
+                                 "[3]&lt;script&gt;alert(1)&lt;/script&gt;[4]2042[5]"_s),
+             qPrintable(document));
+}
+
+void Tst_report_assembly::no_report_folder_writes_nothing()
+{
+    QVERIFY(QDir(output->filePath(u"report"_s)).removeRecursively());
+    const Report_outcome outcome = assemble(details(), assignment(0), figures);
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Open_error);
+    QCOMPARE(outcome.file, u"report/report.htm"_s);
+    QCOMPARE(QDir(output->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(!QFileInfo::exists(output->filePath(u"report"_s)));
+}
+
+void Tst_report_assembly::missing_fragment_ends_the_document_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("document");
+    const QString head = u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5]"_s;
+    QTest::newRow("first") << 0 << u"report1_variant.txt"_s << QString();
+    QTest::newRow("table row") << 0 << u"report8_table1-2_r_b.txt"_s << head + u"[6A][7A]7"_s;
+    QTest::newRow("law fragment, no law name")
+        << 0 << u"report9_table1-2_1param.txt"_s << head + u"[6A][7A]7[8A]"_s;
+    QTest::newRow("group 2 picture")
+        << 2 << u"report14_3_img.txt"_s
+        << u"[1]7[2]ЛК7-103 Иванов И. И.[3]Вельдамов[4]2013[5][6B][7B]7[8B]t1=1000<br>ν=1.5"
+           "[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5[13]"_s;
+    QTest::newRow("last") << 0 << u"report20_source_end.txt"_s
+                          << group0_document.chopped(QStringLiteral("[20]").size());
+}
+
+void Tst_report_assembly::missing_fragment_ends_the_document()
+{
+    QFETCH(int, gruppa);
+    QFETCH(QString, fragment);
+    QFETCH(QString, document);
+    QVERIFY(QFile::remove(fragments->filePath(fragment)));
+    write_file(document_path(), "an earlier report");
+
+    const Report_outcome outcome = assemble(details(), assignment(gruppa), figures);
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
+    QCOMPARE(outcome.file, fragment);
+    QCOMPARE(read_file(document_path()), document.toUtf8());
+    QCOMPARE(QDir(output->filePath(u"report"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{u"report.htm"_s});
+}
+
+QTEST_GUILESS_MAIN(Tst_report_assembly)
+#include "tst_report_assembly.moc"
