@@ -7,14 +7,8 @@ namespace random_source {
 
 void seed(std::uint64_t value)
 {
-    // splitmix64 spreads any seed, 0 included, over the whole state.
-    for (std::uint64_t &word : detail::state) {
-        value += 0x9e3779b97f4a7c15ULL;
-        std::uint64_t z = value;
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        word = z ^ (z >> 31);
-    }
+    detail::state = value;
+    detail::chunks_left = 0;
 }
 
 std::uint64_t seed_from_clock()

@@ -4,20 +4,31 @@
 #include <functional>
 
 // The program's one pseudo-random sequence: integers 0..32767, as the
-// generators expect of the C library's rand(), but from a xoshiro256**
-// engine, which is several times faster than glibc's locked rand().
+// generators expect of the C library's rand(), but from the wyrand engine,
+// whose 64-bit words each give four 15-bit integers. glibc's rand() takes a
+// lock on every call; this costs a few instructions per integer.
 namespace random_source {
 
 inline constexpr int max_value = 32767;
 
 namespace detail {
-inline std::uint64_t state[4] = {0x9e3779b97f4a7c15ULL, 0xbf58476d1ce4e5b9ULL,
-                                 0x94d049bb133111ebULL, 0x2545f4914f6cdd1dULL};
+inline std::uint64_t state = 0x853c49e6748fea9bULL;
+inline std::uint64_t word = 0;
+inline int chunks_left = 0;
 inline std::function<int()> scripted;
 
-inline std::uint64_t rotl(std::uint64_t x, int k)
+inline std::uint64_t engine_word()
 {
-    return (x << k) | (x >> (64 - k));
+    const std::uint64_t s = (state += 0xa0761d6478bd642fULL);
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(s) * (s ^ 0xe7037ed1a0b428dbULL);
+    return static_cast<std::uint64_t>(product >> 64) ^ static_cast<std::uint64_t>(product);
+}
+
+// Chunk j (0..3) of a word, from the top bits down.
+inline int chunk(std::uint64_t w, int j)
+{
+    return static_cast<int>((w >> (49 - 15 * j)) & 0x7fff);
 }
 } // namespace detail
 
@@ -35,16 +46,30 @@ inline int next()
 {
     if (detail::scripted) [[unlikely]]
         return detail::scripted();
-    std::uint64_t *s = detail::state;
-    const std::uint64_t result = detail::rotl(s[1] * 5, 7) * 9;
-    const std::uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = detail::rotl(s[3], 45);
-    return static_cast<int>(result >> 49); // the 15 best-mixed bits
+    if (detail::chunks_left == 0) {
+        detail::word = detail::engine_word();
+        detail::chunks_left = 4;
+    }
+    return detail::chunk(detail::word, 4 - detail::chunks_left--);
+}
+
+inline bool is_scripted()
+{
+    return static_cast<bool>(detail::scripted);
+}
+
+// A whole fresh word of four integers (chunk(word, 0..3)) for callers that
+// take many at once; the rest of a word begun by next() is dropped. Only
+// while not scripted.
+inline std::uint64_t next_word()
+{
+    detail::chunks_left = 0;
+    return detail::engine_word();
+}
+
+inline int chunk(std::uint64_t word, int j)
+{
+    return detail::chunk(word, j);
 }
 
 } // namespace random_source
