@@ -22,6 +22,11 @@ public:
                        const QList<Interval> &down);
 
 private:
+    void draw_frame();
+    // Draws what drawing every record in list order would, at a cost that
+    // follows the pixels, not the records.
+    void draw_intervals();
+
     int row_count = 0;
     double row_height = 0.0;
     double t_max = 0.0;

@@ -1,13 +1,168 @@
 #include "Gistogramma.h"
 
+#include "pixel_math.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// 2.5 margins: the plot area's left offset, kept real until a sum is truncated.
+constexpr double left_offset = 52.5;
+
+// Pixel rows of one column already decided by later bars. Every bar spans
+// the base line, so what the later bars cover is one run of rows around it.
+struct Column_cover
+{
+    std::int64_t top = 0;
+    std::int64_t bottom = -1; // empty while bottom < top
+};
+
+} // namespace
+
 Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device) {}
 
-void Gistogramma::draw(QPaintDevice *) {}
+void Gistogramma::draw(QPaintDevice *target)
+{
+    QPaintDevice *on = target ? target : device;
+    if (bar_count <= 0)
+        return;
+    draw_frame(on);
+    draw_bars(on);
+}
 
-void Gistogramma::save_image(const QString &, int, int) {}
+void Gistogramma::save_image(const QString &file, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    // With no bars nothing is painted; the picture is then plain white.
+    image.fill(Qt::white);
+    draw(&image);
+    image.save(file);
+}
 
 void Gistogramma::set_scale(int count, double max_value)
 {
     bar_count = count;
     this->max_value = max_value;
+}
+
+void Gistogramma::draw_frame(QPaintDevice *on)
+{
+    margin = 21;
+    plot_height = on->height() - 2 * margin;
+    plot_width = on->width() - 5 * margin;
+    if (bar_count == 1) {
+        bar_width = plot_width / 4;
+        bar_gap = plot_width / 2 - bar_width / 2;
+    } else {
+        bar_gap = int(plot_width / (2 * std::int64_t(bar_count)));
+        bar_width = (plot_width - bar_gap) / bar_count - bar_gap;
+    }
+
+    QPainter painter(on);
+    painter.setBrush(brush_white);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(on->width() - 2, on->height() - 2)));
+    painter.drawRect(52, margin, plot_width, plot_height);
+
+    const int grid_step = 10 * plot_height / 11;
+    const auto grid_y = [&](int k) {
+        return layout_pixel(margin + plot_height - k * 0.125 * grid_step);
+    };
+    painter.setPen(QColor::fromRgb(142, 142, 142));
+    for (int k = 1; k <= 8; ++k)
+        painter.drawLine(52, grid_y(k), layout_pixel(left_offset + plot_width), grid_y(k));
+
+    painter.setPen(QColor::fromRgb(0, 0, 0));
+    for (int j = 0; j <= 8; ++j) {
+        painter.drawText(layout_pixel(left_offset - 42), grid_y(j) + 3,
+                         QString::number(j * max_value * 0.125, 'g', 6));
+    }
+
+    // One label per bar, also where they overlap: the picture stays that of
+    // drawing every label.
+    const int labels_y = margin + plot_height + 15;
+    const double step = double(bar_width) + bar_gap;
+    for (int i = 1; i <= bar_count; ++i) {
+        const double x = left_offset + bar_width / 3 + bar_gap + (i - 1) * step;
+        painter.drawText(layout_pixel(x), labels_y, QString::number(i));
+    }
+
+    painter.drawText(layout_pixel(left_offset + plot_width / 2 - 2.5 * title.size()), margin - 4,
+                     title);
+}
+
+void Gistogramma::draw_bars(QPaintDevice *on)
+{
+    const int width = on->width();
+    const int height = on->height();
+    const qsizetype bars = std::min<qsizetype>(bar_count, intervals.size());
+    if (bars <= 0 || width <= 0 || height <= 0)
+        return;
+
+    QPainter painter(on);
+    const QRgb outline = qPremultiply(painter.pen().color().rgba());
+    const bool failed = !intervals.front().state;
+    const QRgb fill = qPremultiply((failed ? brush_red : brush_green).color().rgba());
+
+    const std::int64_t base = margin + plot_height;
+    const double step = double(bar_width) + bar_gap;
+    QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QRgb *const pixels = reinterpret_cast<QRgb *>(layer.bits());
+    const qsizetype stride = layer.bytesPerLine() / qsizetype(sizeof(QRgb));
+    std::int64_t painted_from = height;
+    std::int64_t painted_to = -1;
+    std::vector<Column_cover> covers(width);
+
+    // From the last bar back: each pixel takes the colour of the last bar
+    // over it, as if every bar had been drawn in order, and is written once.
+    for (qsizetype i = bars; i >= 1; --i) {
+        const Interval &interval = intervals[i - 1];
+        double raised = plot_height * (interval.end - interval.start) / (1.1 * max_value);
+        if (std::isnan(raised))
+            continue;
+        if (!has_pixel(raised))
+            raised = raised > 0 ? plot_height : -plot_height; // no higher than the plot area
+        const std::int64_t h = truncate_pixel(raised);
+        const std::int64_t x = truncate_pixel(left_offset + (i - 1) * step + bar_gap);
+        if (bar_width == 0 && h == 0)
+            continue;
+        const std::int64_t a = std::min<std::int64_t>(x, x + bar_width);
+        const std::int64_t b = std::max<std::int64_t>(x, x + bar_width);
+        const std::int64_t top = std::min(base, base - h);
+        const std::int64_t bottom = std::max(base, base - h);
+        const std::int64_t y_from = std::max<std::int64_t>(top, 0);
+        const std::int64_t y_to = std::min<std::int64_t>(bottom, height - 1);
+        if (b < 0 || a >= width || y_to < y_from)
+            continue;
+        for (std::int64_t c = std::max<std::int64_t>(a, 0); c <= std::min<std::int64_t>(b, width - 1);
+             ++c) {
+            Column_cover &cover = covers[c];
+            const bool edge = c == a || c == b;
+            const auto paint = [&](std::int64_t from, std::int64_t to) {
+                for (std::int64_t y = std::max(from, y_from); y <= std::min(to, y_to); ++y) {
+                    const bool line = edge || y == top || y == bottom;
+                    pixels[y * stride + c] = line ? outline : fill;
+                }
+            };
+            if (cover.bottom < cover.top) {
+                paint(top, bottom);
+                cover = {top, bottom};
+            } else {
+                paint(top, cover.top - 1);
+                paint(cover.bottom + 1, bottom);
+                cover = {std::min(cover.top, top), std::max(cover.bottom, bottom)};
+            }
+        }
+        painted_from = std::min(painted_from, y_from);
+        painted_to = std::max(painted_to, y_to);
+    }
+    if (painted_to >= painted_from) {
+        const QRect band(0, int(painted_from), width, int(painted_to - painted_from + 1));
+        painter.drawImage(band.topLeft(), layer, band);
+    }
 }

@@ -17,6 +17,11 @@ public:
     void set_scale(int count, double max_value);
 
 private:
+    void draw_frame(QPaintDevice *on);
+    // Draws what drawing every bar in order would, at a cost that follows
+    // the pixels, not the bars.
+    void draw_bars(QPaintDevice *on);
+
     int bar_count = 0;
     int bar_width = 0;
     double max_value = 0.0;

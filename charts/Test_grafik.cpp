@@ -1,12 +1,127 @@
 #include "Test_grafik.h"
 
+#include "model/generators.h"
+#include "pixel_math.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+constexpr int bin_count = 126;
+
+struct Bins
+{
+    std::array<int, bin_count> counts{};
+    int counted = 0;
+};
+
+// Values at or beyond x_max, below -x_max/126, infinite or NaN have no bin.
+template <typename Draw>
+Bins sort_into_bins(int sample_count, double x_max, Draw draw)
+{
+    Bins bins;
+    for (int n = 0; n < sample_count; ++n) {
+        const double index = draw() / x_max * bin_count;
+        if (index > -1 && index < bin_count) {
+            ++bins.counts[static_cast<int>(index)];
+            ++bins.counted;
+        }
+    }
+    return bins;
+}
+
+} // namespace
+
+double test_x_max(Dist_kind kind, const Stage_params &params)
+{
+    switch (kind) {
+    case DIST_NORM:
+        if (params.t1 > 3 * params.sigma)
+            return 2 * params.t1;
+        return params.t1 + 4 * params.sigma;
+    case DIST_VEIB:
+        return 2 * log2_scaled(params.niu, params.t1);
+    default:
+        if (params.liambda == 0)
+            return 10.0;
+        return (1 / params.liambda) * 6;
+    }
+}
+
 Test_grafik::Test_grafik(QPaintDevice *device) : Grafik(device) {}
 
-void Test_grafik::draw(QPaintDevice *) {}
+void Test_grafik::draw(QPaintDevice *)
+{
+    draw_frame();
+    draw_sample();
+}
 
 void Test_grafik::save_image(const QString &, int, int) {}
 
 void Test_grafik::set_stage(Stage stage)
 {
     this->stage = stage;
+}
+
+void Test_grafik::draw_frame()
+{
+    params = get_stage_params(stage);
+    dist_kind = get_dist_kind(stage);
+    x_max = test_x_max(dist_kind, params);
+    margin = 21;
+    plot_height = device->height() - 2 * margin;
+    plot_width = device->width() - 2 * margin;
+
+    QPainter painter(device);
+    painter.setBrush(brush_white);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(device->width() - 1, device->height() - 1)));
+    painter.drawRect(margin, margin, plot_width, plot_height);
+    painter.drawText(layout_pixel(margin + plot_width / 2 - 2.5 * title.size()), margin - 4, title);
+}
+
+void Test_grafik::draw_sample()
+{
+    const Stage_params p = params;
+    Bins bins;
+    switch (dist_kind) {
+    case DIST_NORM:
+        bins = sort_into_bins(sample_count, x_max, [&] { return rand_norm(p.t1, p.sigma); });
+        break;
+    case DIST_VEIB:
+        bins = sort_into_bins(sample_count, x_max, [&] { return rand_veib(p.niu, p.t1); });
+        break;
+    default:
+        bins = sort_into_bins(sample_count, x_max, [&] { return rand_exp(p.liambda); });
+        break;
+    }
+
+    const double bin_width = x_max / bin_count;
+    const double area = bin_width * bins.counted;
+    double y_top = 0;
+    for (int count : bins.counts) {
+        if (count / area > y_top)
+            y_top = 1.1 * count / area;
+    }
+    if (y_top == 0)
+        y_top = 1;
+
+    QPainter painter(device);
+    painter.setBrush(brush_red);
+    const int axis_y = margin + plot_height + 12;
+    painter.drawText(margin - 2, axis_y, QStringLiteral("0"));
+    const QString x_max_text = QString::number(x_max, 'g', 6);
+    painter.drawText(margin + plot_width - 4 * int(x_max_text.size()), axis_y, x_max_text);
+    painter.drawText(margin - 15, margin - 2, QString::number(y_top, 'g', 6));
+
+    const double full_count = y_top * area;
+    const int base = margin + plot_height;
+    for (int i = 0; i < bin_count; ++i) {
+        const double raised = bins.counts[i] / full_count * plot_height;
+        // Nothing counted leaves 0 / 0: such bars have no height.
+        const int h = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
+        painter.drawRect(margin + (i * plot_width) / bin_count, base, plot_width / bin_count, -h);
+    }
 }
