@@ -1,0 +1,197 @@
+#include "model/exact_values.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+Exact_assignment exponential(std::int32_t gruppa, double mttf, double mttr)
+{
+    Exact_assignment a;
+    a.gruppa = gruppa;
+    a.element_count = gruppa == 1 ? 6 : 3;
+    a.params[STAGE_BEZOTKAZ].liambda = 1.0 / mttf;
+    a.params[STAGE_VOSST].liambda = 1.0 / mttr;
+    return a;
+}
+
+// Group 2's fixed laws with the given means: Weibull of shape 1 is the
+// exponential law, the normal law keeps 6 sigma below its mean.
+Exact_assignment group2(double mttf, double mttr)
+{
+    Exact_assignment a;
+    a.gruppa = 2;
+    a.element_count = 3;
+    a.kinds[STAGE_BEZOTKAZ] = DIST_NORM; // not read in group 2
+    a.params[STAGE_BEZOTKAZ].niu = 1;
+    a.params[STAGE_BEZOTKAZ].t1 = mttf;
+    a.params[STAGE_BEZOTKAZ].t = mttf;
+    a.params[STAGE_BEZOTKAZ].sigma = mttf / 10;
+    a.params[STAGE_VOSST].t = 1.0 / mttr;
+    return a;
+}
+
+void compare_relative(double actual, double expected, double tolerance = 1e-9)
+{
+    QVERIFY2(std::abs(actual - expected) <= tolerance * std::abs(expected),
+             qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 12).arg(expected, 0, 'g', 12)));
+}
+
+} // namespace
+
+class Tst_exact_values : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void structure_availability_of_each_group_data();
+    void structure_availability_of_each_group();
+    void hand_computed_cases_data();
+    void hand_computed_cases();
+    void weibull_mean_follows_the_generators_law();
+    void normal_law_is_exact_only_from_six_deviations();
+    void a_law_with_a_zero_parameter_does_not_apply_data();
+    void a_law_with_a_zero_parameter_does_not_apply();
+    void approximate_values_name_their_law();
+};
+
+void Tst_exact_values::structure_availability_of_each_group_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<double>("expected");
+    // Element availability 0.9: 1 - 0.1^3; 1 - (1 - 0.81)^3; 3 * 0.81 - 2 * 0.729.
+    QTest::newRow("group 0, one of three") << 0 << 0.999;
+    QTest::newRow("group 1, one of three pairs") << 1 << 0.993141;
+    QTest::newRow("group 2, two of three") << 2 << 0.972;
+}
+
+void Tst_exact_values::structure_availability_of_each_group()
+{
+    QFETCH(int, gruppa);
+    QFETCH(double, expected);
+    const double a[6] = {0.9, 0.9, 0.9, 0.9, 0.9, 0.9};
+    compare_relative(structure_availability(gruppa, gruppa == 1 ? 6 : 3, a), expected, 1e-12);
+}
+
+void Tst_exact_values::hand_computed_cases_data()
+{
+    QTest::addColumn<Exact_assignment>("assignment");
+    QTest::addColumn<double>("availability");
+    QTest::addColumn<double>("mean_up");
+    QTest::addColumn<double>("mean_down");
+
+    // MTTF 1000 h, MTTR 10 h: element availability A = 100/101, q = 1 - A.
+    // Group 0 fails when all three are down: A_s = 1 - q^3, and its down time
+    // ends with the first of three repairs: MTTR / 3.
+    QTest::newRow("group 0, 1000 h and 10 h")
+        << exponential(0, 1000, 10) << 0.99999902940985 << 3434333.3333333 << 10.0 / 3;
+    // Group 1: 1 - (1 - A^2)^3; a down period ends with the first pair that
+    // works again, in which one or both elements are in repair.
+    QTest::newRow("group 1, 1000 h and 10 h")
+        << exponential(1, 1000, 10) << 0.99999235002652 << 437906.66485151 << 3.35;
+    // Group 2: A^2 (3 - 2A) = 0.999708.
+    QTest::newRow("group 2, 1000 h and 10 h")
+        << group2(1000, 10) << 0.99970785236547 << 17166.666666667 << 5.0166666666667;
+    // MTTF 1000 h, MTTR 500 h: A = 2/3.
+    QTest::newRow("group 0, 1000 h and 500 h")
+        << exponential(0, 1000, 500) << 26.0 / 27 << 4333.3333333333 << 500.0 / 3;
+    QTest::newRow("group 2, 1000 h and 500 h")
+        << group2(1000, 500) << 20.0 / 27 << 2500.0 / 3 << 875.0 / 3;
+}
+
+void Tst_exact_values::hand_computed_cases()
+{
+    QFETCH(Exact_assignment, assignment);
+    QFETCH(double, availability);
+    QFETCH(double, mean_up);
+    QFETCH(double, mean_down);
+    const Exact_values values = exact_values(assignment);
+    QCOMPARE(values.exactness, Exactness::Exact);
+    QVERIFY(values.note.isEmpty());
+    compare_relative(values.availability, availability);
+    compare_relative(values.mean_up, mean_up);
+    compare_relative(values.mean_down, mean_down);
+    compare_relative(values.mean_up / (values.mean_up + values.mean_down), availability);
+}
+
+void Tst_exact_values::weibull_mean_follows_the_generators_law()
+{
+    // P(X <= x) = 1 - exp(-x^2 / 10^6): scale 1000, mean 1000 * Gamma(1.5).
+    const Law_mean mean = veib_mean(2, 1e6);
+    QCOMPARE(mean.exactness, Exactness::Exact);
+    compare_relative(mean.mean, 886.226925452758);
+    compare_relative(veib_mean(1, 250).mean, 250);
+    // b^(1/nu) alone overflows here; the mean is out of reach, not infinite.
+    QCOMPARE(veib_mean(0.001, 1e6).exactness, Exactness::Not_applicable);
+}
+
+void Tst_exact_values::normal_law_is_exact_only_from_six_deviations()
+{
+    QCOMPARE(norm_mean(60, 10).exactness, Exactness::Exact);
+    QCOMPARE(norm_mean(60, 10).mean, 60.0);
+    // Below, the mean of max(X, 0): 10 Phi(1) + 10 phi(1).
+    const Law_mean cut = norm_mean(10, 10);
+    QCOMPARE(cut.exactness, Exactness::Approximate);
+    compare_relative(cut.mean, 10.833154705876863);
+    QVERIFY(norm_mean(59.9, 10).mean > 59.9);
+}
+
+void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply_data()
+{
+    QTest::addColumn<Exact_assignment>("assignment");
+    QTest::addColumn<QString>("note");
+
+    Exact_assignment never_repaired = exponential(0, 1000, 10);
+    never_repaired.params[STAGE_VOSST].liambda = 0;
+    QTest::newRow("exponential rate 0") << never_repaired << "exponential repair law with λ = 0";
+
+    Exact_assignment shape0 = exponential(1, 1000, 10);
+    shape0.kinds[STAGE_BEZOTKAZ] = DIST_VEIB;
+    shape0.params[STAGE_BEZOTKAZ].t1 = 1000;
+    QTest::newRow("Weibull shape 0") << shape0 << "Weibull failure law with ν = 0";
+
+    Exact_assignment sigma0 = exponential(0, 1000, 10);
+    sigma0.kinds[STAGE_VOSST] = DIST_NORM;
+    sigma0.params[STAGE_VOSST].t1 = 10;
+    QTest::newRow("normal deviation 0") << sigma0 << "normal repair law with σ = 0";
+
+    Exact_assignment mu0 = group2(1000, 10);
+    mu0.params[STAGE_VOSST].t = 0;
+    QTest::newRow("group 2 repair rate 0") << mu0 << "exponential repair law with μ = 0";
+
+    Exact_assignment last0 = group2(1000, 10);
+    last0.params[STAGE_BEZOTKAZ].t = 0;
+    QTest::newRow("group 2 normal mean 0")
+        << last0 << "normal failure law of the last element with t = 0";
+}
+
+void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply()
+{
+    QFETCH(Exact_assignment, assignment);
+    QFETCH(QString, note);
+    const Exact_values values = exact_values(assignment);
+    QCOMPARE(values.exactness, Exactness::Not_applicable);
+    QCOMPARE(values.note, note);
+}
+
+void Tst_exact_values::approximate_values_name_their_law()
+{
+    Exact_assignment a = exponential(0, 1000, 10);
+    a.kinds[STAGE_BEZOTKAZ] = DIST_NORM;
+    a.params[STAGE_BEZOTKAZ].t1 = 1000;
+    a.params[STAGE_BEZOTKAZ].sigma = 500;
+    Exact_values values = exact_values(a);
+    QCOMPARE(values.exactness, Exactness::Approximate);
+    QCOMPARE(values.note, "normal failure law with t1 < 6σ: negative draws count as 0");
+    QVERIFY(values.availability > 0.999999 && values.availability < 1);
+
+    // A law that does not apply outweighs an approximate one.
+    a.params[STAGE_VOSST].liambda = 0;
+    values = exact_values(a);
+    QCOMPARE(values.exactness, Exactness::Not_applicable);
+    QCOMPARE(values.note, "exponential repair law with λ = 0");
+}
+
+QTEST_APPLESS_MAIN(Tst_exact_values)
+#include "tst_exact_values.moc"
