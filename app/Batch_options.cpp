@@ -67,7 +67,7 @@ const char *description =
     "                 --repair-lambda 50 --time 6 --runs 30\n"
     "  homework-batch --group 2 --failure-nu 1 --failure-t1 1000 --failure-t 1000\n"
     "                 --failure-sigma 100 --repair-mu 0.1 --json\n"
-    "  homework-batch --report out --templates my-fragments";
+    "  homework-batch --report out --variant 17 --student \"Иванов И. И.\" --year 2026";
 
 QString error_line(const QString &option, const QString &expected, const QString &value)
 {
@@ -159,6 +159,12 @@ Batch_parse parse_batch_options(const QStringList &arguments)
         "templates", "Folder of the report's fragment files (default: the current folder if it "
                      "holds them, else the shipped ones).",
         "DIR");
+    const QCommandLineOption variant("variant", "Report: variant number, 1 to 42 (default 1).", "N");
+    const QCommandLineOption student("student", "Report: the student's name (default empty).",
+                                     "name");
+    const QCommandLineOption teacher("teacher", "Report: the teacher's name (default Вельдамов).",
+                                     "name");
+    const QCommandLineOption year("year", "Report: year, 2012 to 2042 (default 2012).", "N");
     const QCommandLineOption json("json", "Prints the results as one JSON object.");
 
     parser.addOption(help);
@@ -178,6 +184,10 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     parser.addOption(runs);
     parser.addOption(report);
     parser.addOption(templates);
+    parser.addOption(variant);
+    parser.addOption(student);
+    parser.addOption(teacher);
+    parser.addOption(year);
     parser.addOption(json);
 
     Batch_parse result;
@@ -236,6 +246,14 @@ Batch_parse parse_batch_options(const QStringList &arguments)
         if (o.templates_dir.isEmpty())
             return fail(error_line("templates", "a folder", o.templates_dir));
     }
+    if (parser.isSet(variant) && !parse_integer(parser.value(variant), 1, 42, o.variant))
+        return fail(error_line("variant", "an integer from 1 to 42", parser.value(variant)));
+    if (parser.isSet(student))
+        o.student = parser.value(student);
+    if (parser.isSet(teacher))
+        o.teacher = parser.value(teacher);
+    if (parser.isSet(year) && !parse_integer(parser.value(year), 2012, 2042, o.year))
+        return fail(error_line("year", "an integer from 2012 to 2042", parser.value(year)));
     o.json = parser.isSet(json);
     return result;
 }

@@ -20,7 +20,12 @@ struct Batch_options
     std::uint64_t seed = 0;
     int runs = 1;
     QString report_dir; // empty: no report
-    QString templates_dir; // empty: the shipped fragments
+    QString templates_dir; // empty: the current folder's fragments, else the shipped ones
+    // The report dialog's fields, with its defaults.
+    int variant = 1;
+    QString student;
+    QString teacher = "Вельдамов";
+    int year = 2012;
     bool json = false;
 };
 

@@ -1,7 +1,13 @@
 #include "Batch_runner.h"
 
+#include "charts/Gistogramma.h"
 #include "model/random_source.h"
+#include "reporting/logic_scheme.h"
+#include "reporting/report_assembly.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,6 +159,67 @@ QJsonObject stage_json(const Batch_options &o, Stage stage)
     object["nu"] = p.niu;
     object[stage == STAGE_BEZOTKAZ ? "t" : "mu"] = p.t;
     return object;
+}
+
+// The fragments of the current folder, as the desktop program reads them;
+// else the set shipped with the sources.
+QString templates_folder(const Batch_options &o)
+{
+    if (!o.templates_dir.isEmpty())
+        return QDir(o.templates_dir).absolutePath();
+    if (QFileInfo::exists(QStringLiteral("report1_variant.txt")))
+        return QDir::currentPath();
+    return QStringLiteral(HOMEWORK_SHIPPED_TEMPLATES);
+}
+
+void save_histogram(const QList<Interval> &intervals, double max_length, const QString &title,
+                    const QString &file)
+{
+    Gistogramma chart(nullptr);
+    chart.set_title(title);
+    chart.set_intervals(intervals);
+    chart.set_scale(static_cast<int>(intervals.size()), max_length);
+    chart.save_image(file, 700, 420);
+}
+
+// The document, the two histograms of the run and the group's structure
+// picture, all into report_dir/report. Returns the document's path, or empty
+// with the error line.
+QString write_report(const Batch_options &o, const Figures &figures, const QList<Interval> &up,
+                     const QList<Interval> &down, QString &error)
+{
+    const QDir out(QDir(o.report_dir).absolutePath());
+    if (!out.mkpath(QStringLiteral("report"))) {
+        error = "homework-batch: --report: cannot create the folder " + out.filePath("report");
+        return {};
+    }
+    Report_details details;
+    details.fio = o.student;
+    details.variant = static_cast<std::int16_t>(o.variant);
+    details.prepod = o.teacher;
+    details.year = o.year;
+    const QString templates = templates_folder(o);
+    const Report_outcome outcome = assemble_report(details, assignment_from_store(),
+                                                   {figures.t0, figures.tv, figures.kg}, templates,
+                                                   out.path());
+    switch (outcome.kind) {
+    case Report_outcome::Kind::Open_error:
+        error = "homework-batch: report not written: Ошибка при открытии файла "
+                + out.filePath(outcome.file);
+        return {};
+    case Report_outcome::Kind::Read_error:
+        error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
+                + " (fragments from " + templates + ")";
+        return {};
+    case Report_outcome::Kind::Written:
+        break;
+    }
+    save_histogram(up, figures.max_up, "Гистограмма времени работоспособности",
+                   out.filePath("report/1.png"));
+    save_histogram(down, figures.max_down, "Гистограмма времени восстановления",
+                   out.filePath("report/2.png"));
+    draw_logic_scheme(o.gruppa).save(out.filePath("report/" + logic_picture_name(o.gruppa)));
+    return out.filePath(report_document_name);
 }
 
 } // namespace
@@ -367,7 +434,17 @@ Batch_outcome run_batch(const QStringList &arguments)
     }
     apply_assignment(o);
     results.exact = exact_values(exact_assignment_from_store());
-    results.runs = run_replications(o.runs);
+    const bool report = !o.report_dir.isEmpty();
+    QList<Interval> up, down;
+    results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);
+    if (report) {
+        QString error;
+        results.report_file = write_report(o, results.runs.first().figures, up, down, error);
+        if (results.report_file.isEmpty()) {
+            outcome.exit_code = 1;
+            outcome.err = error + "\n";
+        }
+    }
 
     outcome.out = o.json ? format_json(results) : format_text(results);
     return outcome;
