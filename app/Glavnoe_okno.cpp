@@ -1,0 +1,182 @@
+#include "Glavnoe_okno.h"
+
+#include "ui_Glavnoe_okno.h"
+
+#include "generators/Form_generators.h"
+#include "simulation/Form_grafiki.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+// The spin boxes show lambda in units of 1e-5; the store holds the rate.
+constexpr double liambda_unit = 0.00001;
+
+Dist_kind checked_law(bool first, bool second)
+{
+    if (first)
+        return DIST_EXP;
+    if (second)
+        return DIST_NORM;
+    return DIST_VEIB;
+}
+
+} // namespace
+
+Glavnoe_okno::Glavnoe_okno(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Glavnoe_okno>())
+{
+    ui->setupUi(this);
+    setLayout(ui->gridLayout);
+
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
+    set_dist_kind(STAGE_VOSST, DIST_EXP);
+    set_gruppa(0);
+    setParameters();
+
+    grafiki_window = std::make_unique<Form_grafiki>();
+
+    connect(ui->pushButton_generators, &QPushButton::clicked, this, &Glavnoe_okno::show_generators_window);
+    connect(ui->pushButton_grafiki, &QPushButton::clicked, this, &Glavnoe_okno::start_analiz);
+    connect(ui->pushButton_exit, &QPushButton::clicked, this, &Glavnoe_okno::_exit);
+    for (QRadioButton *button : {ui->radioButton_1_1, ui->radioButton_1_2, ui->radioButton_1_3})
+        connect(button, &QRadioButton::toggled, this, &Glavnoe_okno::change_bezotkaz_radio);
+    for (QRadioButton *button : {ui->radioButton_2_1, ui->radioButton_2_2, ui->radioButton_2_3})
+        connect(button, &QRadioButton::toggled, this, &Glavnoe_okno::change_vosst_radio);
+    for (QRadioButton *button : {ui->radioButton_g1, ui->radioButton_g2, ui->radioButton_g3})
+        connect(button, &QRadioButton::toggled, this, &Glavnoe_okno::change_gruppa);
+    connect(ui->spinBox_time, &QSpinBox::valueChanged, this, &Glavnoe_okno::setParameters);
+    for (QDoubleSpinBox *box : parameter_boxes())
+        connect(box, &QDoubleSpinBox::valueChanged, this, &Glavnoe_okno::setParameters);
+}
+
+Glavnoe_okno::~Glavnoe_okno() = default;
+
+std::array<QDoubleSpinBox *, 10> Glavnoe_okno::parameter_boxes() const
+{
+    return {ui->doubleSpinBox1_liambda, ui->doubleSpinBox1_t,      ui->doubleSpinBox1_niu,
+            ui->doubleSpinBox1_sigma,   ui->doubleSpinBox1_t1,     ui->doubleSpinBox2_liambda,
+            ui->doubleSpinBox2_miu,     ui->doubleSpinBox2_niu,    ui->doubleSpinBox2_sigma,
+            ui->doubleSpinBox2_T};
+}
+
+void Glavnoe_okno::closeEvent(QCloseEvent *event)
+{
+    QCoreApplication::exit(0);
+    event->accept();
+}
+
+void Glavnoe_okno::show_generators_window()
+{
+    setParameters();
+    generators_windows.push_back(std::make_unique<Form_generators>());
+    Form_generators *window = generators_windows.back().get();
+    window->show();
+    window->change_generator();
+    // After the connections to setParameters(), so the store is current when
+    // the window rebuilds its title.
+    for (QDoubleSpinBox *box : parameter_boxes())
+        connect(box, &QDoubleSpinBox::valueChanged, window, &Form_generators::change_generator);
+}
+
+void Glavnoe_okno::start_analiz()
+{
+    grafiki_window->drawGrafiki();
+    grafiki_window->show();
+}
+
+Glavnoe_okno::Stage_controls Glavnoe_okno::bezotkaz_controls() const
+{
+    return {STAGE_BEZOTKAZ,         ui->radioButton_1_1,    ui->radioButton_1_2,
+            ui->doubleSpinBox1_liambda, ui->doubleSpinBox1_t, ui->doubleSpinBox1_niu,
+            ui->doubleSpinBox1_sigma,   ui->doubleSpinBox1_t1};
+}
+
+Glavnoe_okno::Stage_controls Glavnoe_okno::vosst_controls() const
+{
+    return {STAGE_VOSST,                ui->radioButton_2_1,    ui->radioButton_2_2,
+            ui->doubleSpinBox2_liambda, ui->doubleSpinBox2_miu, ui->doubleSpinBox2_niu,
+            ui->doubleSpinBox2_sigma,   ui->doubleSpinBox2_T};
+}
+
+void Glavnoe_okno::change_law(const Stage_controls &c)
+{
+    const Dist_kind kind = checked_law(c.first_law->isChecked(), c.second_law->isChecked());
+    set_dist_kind(c.stage, kind);
+    c.liambda->setEnabled(kind == DIST_EXP);
+    c.t->setEnabled(false);
+    c.niu->setEnabled(kind == DIST_VEIB);
+    c.sigma->setEnabled(kind == DIST_NORM);
+    c.t1->setEnabled(kind != DIST_EXP);
+}
+
+void Glavnoe_okno::change_bezotkaz_radio()
+{
+    change_law(bezotkaz_controls());
+}
+
+void Glavnoe_okno::change_vosst_radio()
+{
+    change_law(vosst_controls());
+}
+
+void Glavnoe_okno::change_gruppa()
+{
+    if (ui->radioButton_g1->isChecked() || ui->radioButton_g2->isChecked()) {
+        ui->pushButton_generators->setEnabled(true);
+        ui->radioButton_1_1->setEnabled(true);
+        ui->radioButton_1_2->setEnabled(true);
+        ui->radioButton_1_3->setEnabled(true);
+        ui->radioButton_2_2->setEnabled(true);
+        ui->radioButton_2_3->setEnabled(true);
+        change_bezotkaz_radio();
+        change_vosst_radio();
+        set_gruppa(ui->radioButton_g1->isChecked() ? 0 : 1);
+    } else if (ui->radioButton_g3->isChecked()) {
+        set_gruppa(2);
+        ui->pushButton_generators->setEnabled(false);
+        ui->radioButton_1_1->setEnabled(false);
+        ui->radioButton_1_2->setEnabled(false);
+        ui->radioButton_1_3->setEnabled(false);
+        // Checking it runs change_vosst_radio(); the fixed state below wins.
+        ui->radioButton_2_1->setChecked(true);
+        ui->radioButton_2_2->setEnabled(false);
+        ui->radioButton_2_3->setEnabled(false);
+        ui->doubleSpinBox1_liambda->setEnabled(false);
+        ui->doubleSpinBox1_t->setEnabled(true);
+        ui->doubleSpinBox1_niu->setEnabled(true);
+        ui->doubleSpinBox1_sigma->setEnabled(true);
+        ui->doubleSpinBox1_t1->setEnabled(true);
+        ui->doubleSpinBox2_liambda->setEnabled(false);
+        ui->doubleSpinBox2_miu->setEnabled(true);
+        ui->doubleSpinBox2_niu->setEnabled(false);
+        ui->doubleSpinBox2_sigma->setEnabled(false);
+        ui->doubleSpinBox2_T->setEnabled(false);
+    }
+}
+
+void Glavnoe_okno::setParameters()
+{
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{
+                                         .niu = ui->doubleSpinBox1_niu->value(),
+                                         .t = ui->doubleSpinBox1_t->value(),
+                                         .liambda = ui->doubleSpinBox1_liambda->value() * liambda_unit,
+                                         .sigma = ui->doubleSpinBox1_sigma->value(),
+                                         .t1 = ui->doubleSpinBox1_t1->value(),
+                                     });
+    set_stage_params(STAGE_VOSST, Stage_params{
+                                      .niu = ui->doubleSpinBox2_niu->value(),
+                                      .t = ui->doubleSpinBox2_miu->value(),
+                                      .liambda = ui->doubleSpinBox2_liambda->value() * liambda_unit,
+                                      .sigma = ui->doubleSpinBox2_sigma->value(),
+                                      .t1 = ui->doubleSpinBox2_T->value(),
+                                  });
+    set_test_time(std::pow(10.0, double(ui->spinBox_time->value())));
+}
+
+void Glavnoe_okno::_exit()
+{
+    QCoreApplication::exit(0);
+}

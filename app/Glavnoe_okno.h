@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/Task_params.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class Form_generators;
+class Form_grafiki;
+class QDoubleSpinBox;
+class QRadioButton;
+class Ui_Glavnoe_okno;
+
+// The assignment window: keeps the task store equal to its controls, enables
+// exactly the inputs the chosen group and laws use, and opens the other windows.
+class Glavnoe_okno : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Glavnoe_okno(QWidget *parent = nullptr);
+    ~Glavnoe_okno() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void show_generators_window();
+    void start_analiz();
+    void change_bezotkaz_radio();
+    void change_vosst_radio();
+    void change_gruppa();
+    void setParameters();
+    void _exit();
+
+private:
+    // One stage's law buttons and the spin boxes of its five parameters.
+    struct Stage_controls
+    {
+        Stage stage;
+        QRadioButton *first_law;
+        QRadioButton *second_law;
+        QDoubleSpinBox *liambda;
+        QDoubleSpinBox *t;
+        QDoubleSpinBox *niu;
+        QDoubleSpinBox *sigma;
+        QDoubleSpinBox *t1;
+    };
+    void change_law(const Stage_controls &controls);
+    // The ten parameter spin boxes, stage 0 then stage 1, each stage in the
+    // order liambda, t, niu, sigma, t1.
+    std::array<QDoubleSpinBox *, 10> parameter_boxes() const;
+    Stage_controls bezotkaz_controls() const;
+    Stage_controls vosst_controls() const;
+
+    std::unique_ptr<Ui_Glavnoe_okno> ui;
+    // Every test window opened, the newest last; all stay open and connected
+    // until the program ends.
+    std::vector<std::unique_ptr<Form_generators>> generators_windows;
+    std::unique_ptr<Form_grafiki> grafiki_window;
+};

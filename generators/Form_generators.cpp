@@ -1,0 +1,63 @@
+#include "Form_generators.h"
+
+#include "ui_Form_generators.h"
+
+#include "charts/Grafik_frame.h"
+#include "charts/Test_grafik.h"
+
+#include <cmath>
+#include <limits>
+
+QString generator_title(Dist_kind kind, const Stage_params &params)
+{
+    const auto number = [](double value) { return QString::number(value, 'g', 6); };
+    switch (kind) {
+    case DIST_EXP:
+        return QStringLiteral("Экспоненциалъное распределение с λ=") + number(params.liambda);
+    case DIST_NORM:
+        return QStringLiteral("Нормалъное распределение с t1=") + number(params.t1) + QStringLiteral(" и σ=") +
+               number(params.sigma);
+    case DIST_VEIB:
+        return QStringLiteral("Распределение Вейбулла с t1=") + number(params.t1) + QStringLiteral(" и ν=") +
+               number(params.niu);
+    }
+    return {};
+}
+
+int sample_count_for(int n)
+{
+    const double count = std::pow(2.0, double(n));
+    constexpr double largest = std::numeric_limits<int>::max();
+    return count < largest ? int(count) : std::numeric_limits<int>::max();
+}
+
+Form_generators::Form_generators(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_generators>())
+{
+    ui->setupUi(this);
+    setLayout(ui->gridLayout);
+
+    frame = new Grafik_frame(this, 0);
+    ui->horizontalLayout->addWidget(frame);
+
+    connect(ui->verticalSlider, &QSlider::valueChanged, this, &Form_generators::setN_rd);
+    connect(ui->radioButton, &QRadioButton::toggled, this, &Form_generators::change_generator);
+    connect(ui->radioButton_2, &QRadioButton::toggled, this, &Form_generators::change_generator);
+    connect(ui->pushButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+Form_generators::~Form_generators() = default;
+
+void Form_generators::setN_rd(int n)
+{
+    frame->test_grafik()->sample_count = sample_count_for(n);
+    ui->label_2->setText(QString::number(std::pow(2.0, double(n)), 'g', 6));
+}
+
+void Form_generators::change_generator()
+{
+    const Stage stage = ui->radioButton->isChecked() ? STAGE_BEZOTKAZ : STAGE_VOSST;
+    const Stage_params params = get_stage_params(stage);
+    Test_grafik *chart = frame->test_grafik();
+    chart->set_stage(stage);
+    chart->set_title(generator_title(get_dist_kind(stage), params));
+}

@@ -1,0 +1,92 @@
+#include "Form_grafiki.h"
+
+#include "ui_Form_grafiki.h"
+
+#include "Figures.h"
+#include "run_warning.h"
+#include "System_model.h"
+#include "charts/Diagramma.h"
+#include "charts/Gistogramma.h"
+#include "charts/Grafik_frame.h"
+#include "model/Task_params.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
+{
+    ui->setupUi(this);
+    setLayout(ui->gridLayout);
+
+    connect(ui->pushButton_recalculate, &QPushButton::clicked, this, &Form_grafiki::drawGrafiki);
+    connect(ui->pushButton_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->pushButton_exit, &QPushButton::clicked, this, &Form_grafiki::_exit);
+    connect(ui->pushButton_report, &QPushButton::clicked, this, &Form_grafiki::open_report_dlg);
+
+    model = std::make_unique<System_model>();
+
+    frame_diagramma = new Grafik_frame(this, 1);
+    frame_rabota = new Grafik_frame(this, 2);
+    frame_vosst = new Grafik_frame(this, 2);
+
+    frame_diagramma->setMinimumSize(420, 150);
+    frame_rabota->setMinimumSize(420, 150);
+    frame_vosst->setMinimumSize(420, 150);
+
+    frame_diagramma->grafik()->set_title(QStringLiteral("Диаграмма работоспособности-восстановления системы"));
+    frame_rabota->grafik()->set_title(QStringLiteral("Гистограмма времени работоспособности"));
+    frame_vosst->grafik()->set_title(QStringLiteral("Гистограмма времени восстановления"));
+
+    ui->verticalLayout->addWidget(frame_diagramma);
+    ui->verticalLayout_2->addWidget(frame_rabota);
+    ui->verticalLayout_3->addWidget(frame_vosst);
+}
+
+Form_grafiki::~Form_grafiki() = default;
+
+void Form_grafiki::drawGrafiki()
+{
+    QList<Interval> elem_intervals;
+    QList<Interval> up_intervals;
+    QList<Interval> down_intervals;
+    const Run_result result = model->run(elem_intervals, up_intervals, down_intervals);
+
+    const Figures figures = compute_figures(up_intervals, down_intervals);
+    t0 = figures.t0;
+    tv = figures.tv;
+    kg = figures.kg;
+    ui->label_gotovnost->setText(QString::number(kg, 'g', 6));
+    ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
+    ui->label_vosst->setText(QString::number(tv, 'g', 6));
+
+    // The charts share the run's lists: no record is copied.
+    Diagramma *diagramma = frame_diagramma->diagramma();
+    diagramma->set_intervals(elem_intervals, up_intervals, down_intervals);
+    diagramma->set_t_max(get_test_time());
+    // A run holds at most System_model::max_events system periods, so the counts fit an int.
+    Gistogramma *rabota = frame_rabota->gistogramma();
+    rabota->set_intervals(up_intervals);
+    rabota->set_scale(int(up_intervals.size()), figures.max_up);
+    Gistogramma *vosst = frame_vosst->gistogramma();
+    vosst->set_intervals(down_intervals);
+    vosst->set_scale(int(down_intervals.size()), figures.max_down);
+
+    update();
+
+    const QString warning = run_warning(result);
+    if (!warning.isEmpty())
+        QMessageBox::warning(this, windowTitle(), warning);
+}
+
+void Form_grafiki::save_chart_images()
+{
+    frame_rabota->gistogramma()->save_image(QStringLiteral("report/1.png"), 700, 420);
+    frame_vosst->gistogramma()->save_image(QStringLiteral("report/2.png"), 700, 420);
+}
+
+void Form_grafiki::_exit()
+{
+    QCoreApplication::exit(0);
+}
+
+void Form_grafiki::open_report_dlg() {}

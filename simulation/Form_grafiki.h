@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class Grafik_frame;
+class System_model;
+class Ui_Form_grafiki;
+
+// The results window: runs the simulation, shows its three figures, the
+// operation-repair diagram and the histograms of up and down lengths.
+class Form_grafiki : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form_grafiki(QWidget *parent = nullptr);
+    ~Form_grafiki() override;
+
+    // Writes the two histogram pictures of the report.
+    void save_chart_images();
+
+    const Grafik_frame *diagramma_frame() const { return frame_diagramma; }
+    const Grafik_frame *rabota_frame() const { return frame_rabota; }
+    const Grafik_frame *vosst_frame() const { return frame_vosst; }
+
+    // Figures of the last run, read by the report.
+    double kg = 0.0;
+    double t0 = 0.0;
+    double tv = 0.0;
+
+public slots:
+    void drawGrafiki();
+
+private slots:
+    void _exit();
+    void open_report_dlg();
+
+private:
+    std::unique_ptr<Ui_Form_grafiki> ui;
+    std::unique_ptr<System_model> model;
+    Grafik_frame *frame_diagramma;
+    Grafik_frame *frame_rabota;
+    Grafik_frame *frame_vosst;
+};
