@@ -63,7 +63,7 @@ const char *description =
     "\n"
     "Examples:\n"
     "  homework-batch --seed 7\n"
-    "  homework-batch --group ЛК7-102 --failure-law weibull --failure-nu 2 --failure-t1 1e9\n"
+    "  homework-batch --group ЛК7-102 --failure-law weibull --failure-nu 2 --failure-t1 1e6\n"
     "                 --repair-lambda 50 --time 6 --runs 30\n"
     "  homework-batch --group 2 --failure-nu 1 --failure-t1 1000 --failure-t 1000\n"
     "                 --failure-sigma 100 --repair-mu 0.1 --json\n"

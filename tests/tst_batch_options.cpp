@@ -1,0 +1,204 @@
+#include "app/Batch_options.h"
+
+#include <QTest>
+
+namespace {
+
+Batch_parse parse(const QStringList &options)
+{
+    return parse_batch_options(QStringList{"homework-batch"} + options);
+}
+
+} // namespace
+
+class Tst_batch_options : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void no_options_give_the_main_windows_starting_assignment();
+    void good_values_data();
+    void good_values();
+    void bad_values_data();
+    void bad_values();
+    void help_explains_every_option();
+};
+
+void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
+{
+    const Batch_parse parsed = parse({});
+    QCOMPARE(parsed.outcome, Batch_parse::Run);
+    const Batch_options &o = parsed.options;
+    QCOMPARE(o.gruppa, 0);
+    QCOMPARE(o.kinds[STAGE_BEZOTKAZ], DIST_EXP);
+    QCOMPARE(o.kinds[STAGE_VOSST], DIST_EXP);
+    QCOMPARE(o.entered[STAGE_BEZOTKAZ].liambda, 5.0);
+    QCOMPARE(o.entered[STAGE_VOSST].liambda, 10.0);
+    QCOMPARE(o.entered[STAGE_BEZOTKAZ].t1, 0.0);
+    QCOMPARE(o.time_exponent, 5);
+    QCOMPARE(o.runs, 1);
+    QVERIFY(!o.has_seed);
+    QVERIFY(!o.json);
+    QVERIFY(o.report_dir.isEmpty());
+    QCOMPARE(o.variant, 1);
+    QCOMPARE(o.year, 2012);
+    QCOMPARE(o.teacher, "Вельдамов");
+}
+
+// Each row reads back the one value that its options set.
+void Tst_batch_options::good_values_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("group by index") << QStringList{"--group", "2"} << "gruppa" << "2";
+    QTest::newRow("group by caption") << QStringList{"-g", "ЛК7-102"} << "gruppa" << "1";
+    QTest::newRow("group caption in lower case") << QStringList{"--group", "лк7-103"} << "gruppa" << "2";
+    QTest::newRow("failure law") << QStringList{"--failure-law", "weibull"} << "failure-law" << "2";
+    QTest::newRow("repair law") << QStringList{"--repair-law", "norm"} << "repair-law" << "1";
+    QTest::newRow("failure lambda at its top")
+        << QStringList{"--failure-lambda", "10000000"} << "failure-lambda" << "1e+07";
+    QTest::newRow("repair lambda at its top")
+        << QStringList{"--repair-lambda", "1000000"} << "repair-lambda" << "1e+06";
+    QTest::newRow("exponent notation") << QStringList{"--failure-t1", "1e3"} << "failure-t1" << "1000";
+    QTest::newRow("zero") << QStringList{"--repair-mu", "0"} << "repair-mu" << "0";
+    QTest::newRow("fraction") << QStringList{"--failure-sigma", "0.125"} << "failure-sigma" << "0.125";
+    QTest::newRow("time 4") << QStringList{"--time", "4"} << "time" << "4";
+    QTest::newRow("time 7") << QStringList{"-n", "7"} << "time" << "7";
+    QTest::newRow("largest seed")
+        << QStringList{"--seed", "18446744073709551615"} << "seed" << "18446744073709551615";
+    QTest::newRow("seed 0") << QStringList{"--seed", "0"} << "seed" << "0";
+    QTest::newRow("most runs") << QStringList{"--runs", "100000"} << "runs" << "100000";
+    QTest::newRow("json") << QStringList{"--json"} << "json" << "1";
+    QTest::newRow("report") << QStringList{"--report", "out"} << "report" << "out";
+    QTest::newRow("variant") << QStringList{"--variant", "42"} << "variant" << "42";
+    QTest::newRow("year") << QStringList{"--year", "2042"} << "year" << "2042";
+    QTest::newRow("last one wins") << QStringList{"--time", "4", "--time", "6"} << "time" << "6";
+}
+
+void Tst_batch_options::good_values()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    const Batch_parse parsed = parse(options);
+    QCOMPARE(parsed.outcome, Batch_parse::Run);
+    QVERIFY(parsed.text.isEmpty());
+    const Batch_options &o = parsed.options;
+    const Stage_params &failure = o.entered[STAGE_BEZOTKAZ];
+    const Stage_params &repair = o.entered[STAGE_VOSST];
+    const QHash<QString, QString> read = {
+        {"gruppa", QString::number(o.gruppa)},
+        {"failure-law", QString::number(o.kinds[STAGE_BEZOTKAZ])},
+        {"repair-law", QString::number(o.kinds[STAGE_VOSST])},
+        {"failure-lambda", QString::number(failure.liambda)},
+        {"repair-lambda", QString::number(repair.liambda)},
+        {"failure-t1", QString::number(failure.t1)},
+        {"failure-sigma", QString::number(failure.sigma)},
+        {"repair-mu", QString::number(repair.t)},
+        {"time", QString::number(o.time_exponent)},
+        {"seed", o.has_seed ? QString::number(o.seed) : "none"},
+        {"runs", QString::number(o.runs)},
+        {"json", QString::number(o.json)},
+        {"report", o.report_dir},
+        {"variant", QString::number(o.variant)},
+        {"year", QString::number(o.year)},
+    };
+    QCOMPARE(read.value(field), expected);
+}
+
+void Tst_batch_options::bad_values_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("error");
+
+    const QString number = "expected a number from 0 to 1000000";
+    QTest::newRow("group 3") << QStringList{"--group", "3"}
+                             << "homework-batch: --group: expected 0, 1, 2, ЛК7-101, ЛК7-102 or "
+                                "ЛК7-103, got \"3\"";
+    QTest::newRow("unknown law") << QStringList{"--failure-law", "gamma"}
+                                 << "homework-batch: --failure-law: expected exp, norm or weibull, "
+                                    "got \"gamma\"";
+    QTest::newRow("repair law by number") << QStringList{"--repair-law", "1"}
+                                          << "homework-batch: --repair-law: expected exp, norm or "
+                                             "weibull, got \"1\"";
+    QTest::newRow("failure lambda above its top")
+        << QStringList{"--failure-lambda", "10000000.5"}
+        << "homework-batch: --failure-lambda: expected a number from 0 to 10000000, got "
+           "\"10000000.5\"";
+    QTest::newRow("repair lambda above its top")
+        << QStringList{"--repair-lambda", "1000001"}
+        << "homework-batch: --repair-lambda: " + number + ", got \"1000001\"";
+    QTest::newRow("negative") << QStringList{"--failure-sigma", "-1"}
+                              << "homework-batch: --failure-sigma: " + number + ", got \"-1\"";
+    QTest::newRow("not a number") << QStringList{"--repair-nu", "nan"}
+                                  << "homework-batch: --repair-nu: " + number + ", got \"nan\"";
+    QTest::newRow("infinite") << QStringList{"--failure-t", "inf"}
+                              << "homework-batch: --failure-t: " + number + ", got \"inf\"";
+    QTest::newRow("decimal comma") << QStringList{"--repair-t1", "1,5"}
+                                   << "homework-batch: --repair-t1: " + number + ", got \"1,5\"";
+    QTest::newRow("time 3") << QStringList{"--time", "3"}
+                            << "homework-batch: --time: expected an integer from 4 to 7, got \"3\"";
+    QTest::newRow("time 8") << QStringList{"--time", "8"}
+                            << "homework-batch: --time: expected an integer from 4 to 7, got \"8\"";
+    QTest::newRow("time 5.5") << QStringList{"--time", "5.5"}
+                              << "homework-batch: --time: expected an integer from 4 to 7, got "
+                                 "\"5.5\"";
+    const QString seed = "homework-batch: --seed: expected an integer from 0 to 18446744073709551615, got ";
+    QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << seed + "\"-1\"";
+    QTest::newRow("seed beyond 64 bits")
+        << QStringList{"--seed", "18446744073709551616"} << seed + "\"18446744073709551616\"";
+    QTest::newRow("seed of letters") << QStringList{"--seed", "abc"} << seed + "\"abc\"";
+    QTest::newRow("no runs") << QStringList{"--runs", "0"}
+                             << "homework-batch: --runs: expected an integer from 1 to 100000, got "
+                                "\"0\"";
+    QTest::newRow("too many runs") << QStringList{"--runs", "100001"}
+                                   << "homework-batch: --runs: expected an integer from 1 to "
+                                      "100000, got \"100001\"";
+    QTest::newRow("empty report folder") << QStringList{"--report", ""}
+                                         << "homework-batch: --report: expected a folder, got \"\"";
+    QTest::newRow("variant 43") << QStringList{"--variant", "43"}
+                                << "homework-batch: --variant: expected an integer from 1 to 42, "
+                                   "got \"43\"";
+    QTest::newRow("year 2011") << QStringList{"--year", "2011"}
+                               << "homework-batch: --year: expected an integer from 2012 to 2042, "
+                                  "got \"2011\"";
+    QTest::newRow("unknown option") << QStringList{"--lambda", "5"}
+                                    << "homework-batch: Unknown option 'lambda'. (see --help)";
+    QTest::newRow("missing value") << QStringList{"--time"}
+                                   << "homework-batch: Missing value after '--time'. (see --help)";
+    QTest::newRow("positional argument")
+        << QStringList{"5"}
+        << "homework-batch: unexpected argument \"5\": all input is given as options (see --help)";
+}
+
+void Tst_batch_options::bad_values()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, error);
+    const Batch_parse parsed = parse(options);
+    QCOMPARE(parsed.outcome, Batch_parse::Error);
+    QCOMPARE(parsed.text, error);
+}
+
+void Tst_batch_options::help_explains_every_option()
+{
+    for (const QString &option : {QString("--help"), QString("-h")}) {
+        const Batch_parse parsed = parse({"--time", "9", option});
+        QCOMPARE(parsed.outcome, Batch_parse::Help);
+        const QString &help = parsed.text;
+        for (const char *name :
+             {"--group", "--failure-law", "--repair-law", "--failure-lambda", "--failure-t1",
+              "--failure-sigma", "--failure-nu", "--failure-t ", "--repair-lambda", "--repair-t1",
+              "--repair-sigma", "--repair-nu", "--repair-mu", "--time", "--seed", "--runs",
+              "--report", "--templates", "--variant", "--student", "--teacher", "--year", "--json"})
+            QVERIFY2(help.contains(QLatin1String(name)), name);
+        QVERIFY(help.contains("Examples:\n  homework-batch "));
+        QVERIFY(help.contains("4 to 7"));
+        QVERIFY(help.contains("0 to 10000000"));
+    }
+}
+
+QTEST_GUILESS_MAIN(Tst_batch_options)
+#include "tst_batch_options.moc"

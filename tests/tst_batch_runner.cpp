@@ -1,0 +1,309 @@
+#include "app/Batch_runner.h"
+#include "model/random_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Batch_outcome batch(const QStringList &options)
+{
+    return run_batch(QStringList{"homework-batch"} + options);
+}
+
+QJsonObject batch_json(const QStringList &options)
+{
+    const Batch_outcome outcome = batch(options + QStringList{"--json"});
+    [&] { QCOMPARE(outcome.exit_code, 0); }();
+    return QJsonDocument::fromJson(outcome.out.toUtf8()).object();
+}
+
+QString line_starting(const QString &text, const QString &start)
+{
+    for (const QString &line : text.split('\n'))
+        if (line.startsWith(start))
+            return line;
+    return {};
+}
+
+// Exponential laws of MTTF 1000 h and MTTR 500 h (group 2: Weibull of shape 1
+// and a normal law of deviation 100), 10^7 h: thousands of system periods a run.
+QStringList long_run_assignment(int gruppa)
+{
+    return {"--group", QString::number(gruppa), "--failure-lambda", "100", "--repair-lambda", "200",
+            "--failure-nu", "1", "--failure-t1", "1000", "--failure-t", "1000", "--failure-sigma",
+            "100", "--repair-mu", "0.002", "--time", "7"};
+}
+
+void write_fragments(const QString &folder)
+{
+    const char *names[] = {
+        "report1_variant.txt", "report2_gruppa_probel_fio.txt", "report3_prep.txt", "report4_year.txt",
+        "report5_zadanie.txt", "report6_zadanie1-2.txt", "report7_table1-2_variant.txt",
+        "report8_table1-2_r_b.txt", "report9_table1-2_1param.txt", "report10_table1-2_r_v.txt",
+        "report11_table1-2_1param.txt", "report12_table1-2_time.txt", "report6_zadanie3.txt",
+        "report7_table3_variant.txt", "report8_table3_param_veib.txt", "report9_table3_param_miu.txt",
+        "report10_table3_time.txt", "report11_table3_param_norm.txt", "report13_table_end.txt",
+        "report14_1_img.txt", "report14_2_img.txt", "report14_3_img.txt", "report15_img_logic.txt",
+        "report16_t0.txt", "report17_tv.txt", "report18_kg.txt", "report19_gist_img.txt",
+        "report20_source_end.txt"};
+    for (const char *name : names) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[") + name + "]");
+    }
+}
+
+} // namespace
+
+class Tst_batch_runner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void the_same_seed_gives_the_same_output();
+    void the_printed_seed_repeats_the_run();
+    void figures_are_those_of_the_simulation();
+    void confidence_interval_contains_the_exact_availability_data();
+    void confidence_interval_contains_the_exact_availability();
+    void student_quantiles_data();
+    void student_quantiles();
+    void estimate_of_a_small_sample();
+    void exact_values_stand_beside_the_figures();
+    void a_cut_short_run_is_reported();
+    void bad_input_is_one_line_and_exit_code_2();
+    void report_is_written_with_its_pictures();
+    void report_that_cannot_be_written_gives_exit_code_1();
+};
+
+void Tst_batch_runner::the_same_seed_gives_the_same_output()
+{
+    for (const QStringList &options : {QStringList{"--seed", "42"},
+                                       QStringList{"--seed", "42", "--runs", "5", "--json"},
+                                       QStringList{"--seed", "7", "--group", "2", "--failure-nu", "2",
+                                                   "--failure-t1", "1e6", "--failure-t", "5000",
+                                                   "--failure-sigma", "1000", "--repair-mu", "0.01",
+                                                   "--time", "6"}}) {
+        const Batch_outcome first = batch(options);
+        const Batch_outcome second = batch(options);
+        QCOMPARE(first.exit_code, 0);
+        QVERIFY(first.err.isEmpty());
+        QCOMPARE(second.out, first.out);
+    }
+}
+
+void Tst_batch_runner::the_printed_seed_repeats_the_run()
+{
+    const Batch_outcome unseeded = batch({"--time", "6"});
+    const QRegularExpressionMatch seed =
+        QRegularExpression("^Seed: (\\d+)$", QRegularExpression::MultilineOption).match(unseeded.out);
+    QVERIFY(seed.hasMatch());
+    const Batch_outcome repeated = batch({"--time", "6", "--seed", seed.captured(1)});
+    QCOMPARE(repeated.out, unseeded.out);
+}
+
+void Tst_batch_runner::figures_are_those_of_the_simulation()
+{
+    const QStringList options = {"--seed", "11", "--failure-lambda", "200", "--repair-lambda", "5000",
+                                 "--time", "5"};
+    const Batch_outcome outcome = batch(options);
+
+    Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + options);
+    random_source::seed(11);
+    apply_assignment(parsed.options);
+    QCOMPARE(get_test_time(), 100000.0);
+    QCOMPARE(get_stage_params(STAGE_BEZOTKAZ).liambda, 200 * 0.00001);
+    System_model model;
+    QList<Interval> elem, up, down;
+    model.run(elem, up, down);
+    const Figures f = compute_figures(up, down);
+
+    QCOMPARE(line_starting(outcome.out, "Availability: ").section(' ', 1, 1),
+             QString::number(f.kg, 'g', 6));
+    QCOMPARE(line_starting(outcome.out, "Mean time to failure: ").section(' ', 4, 4),
+             QString::number(f.t0, 'g', 6));
+    QCOMPARE(line_starting(outcome.out, "Mean time to repair: ").section(' ', 4, 4),
+             QString::number(f.tv, 'g', 6));
+    QCOMPARE(line_starting(outcome.out, "Up periods: "),
+             QString("Up periods: %1, down periods: %2").arg(up.size()).arg(down.size()));
+    QVERIFY(outcome.out.contains("\nThe run completed at the test time.\n"));
+}
+
+void Tst_batch_runner::confidence_interval_contains_the_exact_availability_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::newRow("group 0") << 0;
+    QTest::newRow("group 1") << 1;
+    QTest::newRow("group 2") << 2;
+}
+
+void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
+{
+    QFETCH(int, gruppa);
+    const QJsonObject json =
+        batch_json(long_run_assignment(gruppa) + QStringList{"--seed", "2024", "--runs", "30"});
+    QCOMPARE(json["runs"].toArray().size(), 30);
+    QCOMPARE(json["exact"]["status"].toString(), "exact");
+    const double exact = json["exact"]["availability"].toDouble();
+    const QJsonObject availability = json["summary"]["availability"].toObject();
+    const double low = availability["ci95_low"].toDouble();
+    const double high = availability["ci95_high"].toDouble();
+    QVERIFY2(low <= exact && exact <= high,
+             qPrintable(QString("%1 outside [%2, %3]").arg(exact).arg(low).arg(high)));
+    // An interval that proves something: narrower than a hundredth.
+    QVERIFY(high - low < 0.01);
+}
+
+void Tst_batch_runner::student_quantiles_data()
+{
+    QTest::addColumn<int>("df");
+    QTest::addColumn<double>("quantile");
+    QTest::newRow("1") << 1 << 12.7062;
+    QTest::newRow("29") << 29 << 2.04523;
+    QTest::newRow("40") << 40 << 2.02108;
+    QTest::newRow("60") << 60 << 2.00030;
+    QTest::newRow("120") << 120 << 1.97993;
+    QTest::newRow("100000") << 100000 << 1.95998;
+}
+
+void Tst_batch_runner::student_quantiles()
+{
+    QFETCH(int, df);
+    QFETCH(double, quantile);
+    QVERIFY(std::abs(student_t_975(df) - quantile) < 1e-4);
+}
+
+void Tst_batch_runner::estimate_of_a_small_sample()
+{
+    // Deviation sqrt(2.5), half width t(4) * sqrt(2.5) / sqrt(5).
+    const Estimate e = estimate_mean({1, 2, 3, 4, 5});
+    QCOMPARE(e.mean, 3.0);
+    QVERIFY(std::abs(e.high - 3 - 2.776445 * std::sqrt(0.5)) < 1e-6);
+    QVERIFY(std::abs(e.mean - e.low - (e.high - e.mean)) < 1e-12);
+    const Estimate single = estimate_mean({7});
+    QCOMPARE(single.low, 7.0);
+    QCOMPARE(single.high, 7.0);
+}
+
+void Tst_batch_runner::exact_values_stand_beside_the_figures()
+{
+    // MTTF 1000 h, MTTR 10 h: λ = 100 and 10000 in units of 10^-5.
+    const Batch_outcome exact = batch({"--seed", "1", "--failure-lambda", "100", "--repair-lambda",
+                                       "10000"});
+    QVERIFY(line_starting(exact.out, "Availability: ").endsWith("(exact 0.99999903)"));
+    QVERIFY(line_starting(exact.out, "Mean time to repair: ").endsWith("(exact 3.3333333 h)"));
+
+    const Batch_outcome approximate = batch({"--seed", "1", "--failure-law", "norm", "--failure-t1",
+                                             "1000", "--failure-sigma", "500"});
+    QVERIFY(line_starting(approximate.out, "Availability: ").contains(" (approx. 0."));
+    QVERIFY(approximate.out.contains("\nExact values are approximate: normal failure law with "
+                                     "t1 < 6σ: negative draws count as 0\n"));
+
+    const Batch_outcome none = batch({"--seed", "1", "--repair-lambda", "0"});
+    QVERIFY(line_starting(none.out, "Mean time to failure: ").endsWith("(exact value does not apply)"));
+    QVERIFY(none.out.contains("\nExact values do not apply: exponential repair law with λ = 0\n"));
+    const QJsonObject json = batch_json({"--seed", "1", "--repair-lambda", "0"});
+    QCOMPARE(json["exact"]["status"].toString(), "not_applicable");
+    QVERIFY(json["exact"]["availability"].isNull());
+}
+
+void Tst_batch_runner::a_cut_short_run_is_reported()
+{
+    // Normal laws of mean 0 and deviation 0: every period has length 0.
+    const QStringList stalled = {"--seed", "1", "--failure-law", "norm", "--repair-law", "norm"};
+    const Batch_outcome outcome = batch(stalled);
+    QCOMPARE(outcome.exit_code, 0);
+    QVERIFY(outcome.out.contains("\nThe run was cut short at t = 0 h: the clock stalled"));
+    const QJsonObject json = batch_json(stalled + QStringList{"--runs", "2"});
+    const QJsonObject run = json["runs"].toArray().first().toObject();
+    QCOMPARE(run["cut_short"].toBool(), true);
+    QCOMPARE(run["stop"].toString(), "clock_stalled");
+    // 0 / 0: JSON has no NaN.
+    QVERIFY(run["availability"].isNull());
+    QVERIFY(batch(stalled + QStringList{"--runs", "2"})
+                .out.contains("\nRuns cut short: 2 of 2 (event limit of 4000000 events: 0, clock "
+                              "stalled: 2)\n"));
+}
+
+void Tst_batch_runner::bad_input_is_one_line_and_exit_code_2()
+{
+    const Batch_outcome outcome = batch({"--seed", "1", "--runs", "-3"});
+    QCOMPARE(outcome.exit_code, 2);
+    QVERIFY(outcome.out.isEmpty());
+    QCOMPARE(outcome.err, "homework-batch: --runs: expected an integer from 1 to 100000, got \"-3\"\n");
+    const Batch_outcome help = batch({"--help"});
+    QCOMPARE(help.exit_code, 0);
+    QVERIFY(help.out.contains("--failure-lambda"));
+}
+
+void Tst_batch_runner::report_is_written_with_its_pictures()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    write_fragments(fragments.path());
+    const Batch_outcome outcome =
+        batch({"--seed", "3", "--group", "1", "--runs", "3", "--report", out.path(), "--templates",
+               fragments.path(), "--variant", "17", "--student", "Иванов", "--year", "2026"});
+    QCOMPARE(outcome.exit_code, 0);
+    QVERIFY(outcome.err.isEmpty());
+    const QString document = QDir(out.path()).filePath("report/report.htm");
+    QVERIFY(outcome.out.endsWith("\nReport written to " + document + "\n"));
+
+    // The report holds the first run, the one a single run of the seed gives.
+    const Batch_outcome single = batch({"--seed", "3", "--group", "1"});
+    const QString t0 = line_starting(single.out, "Mean time to failure: ").section(' ', 4, 4);
+    QFile file(document);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.startsWith("[report1_variant.txt]17[report2_gruppa_probel_fio.txt]ЛК7-102 Иванов"
+                            "[report3_prep.txt]Вельдамов[report4_year.txt]2026"));
+    QVERIFY(text.contains("[report15_img_logic.txt]logic2.png[report16_t0.txt]" + t0
+                          + "[report17_tv.txt]"));
+
+    for (const char *picture : {"report/1.png", "report/2.png"}) {
+        const QImage image(QDir(out.path()).filePath(picture));
+        QCOMPARE(image.size(), QSize(700, 420));
+    }
+    // The up histogram has green bars.
+    const QImage up(QDir(out.path()).filePath("report/1.png"));
+    bool green = false;
+    for (int x = 0; x < up.width() && !green; ++x)
+        green = up.pixelColor(x, 300) == QColor(0, 142, 0);
+    QVERIFY(green);
+    QVERIFY(!QImage(QDir(out.path()).filePath("report/logic2.png")).isNull());
+}
+
+void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    write_fragments(fragments.path());
+    QVERIFY(QFile::remove(QDir(fragments.path()).filePath("report8_table1-2_r_b.txt")));
+    const Batch_outcome missing =
+        batch({"--seed", "3", "--report", out.path(), "--templates", fragments.path()});
+    QCOMPARE(missing.exit_code, 1);
+    QCOMPARE(missing.err, "homework-batch: report not written: Ошибка чтения файла "
+                          "report8_table1-2_r_b.txt (fragments from " + fragments.path() + ")\n");
+    QVERIFY(missing.out.contains("\nAvailability: "));
+    QVERIFY(!missing.out.contains("Report written"));
+
+    // A file where the report folder should be.
+    QFile blocker(QDir(out.path()).filePath("blocked"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = QDir(out.path()).filePath("blocked");
+    const Batch_outcome blocked =
+        batch({"--seed", "3", "--report", folder, "--templates", fragments.path()});
+    QCOMPARE(blocked.exit_code, 1);
+    QCOMPARE(blocked.err, "homework-batch: --report: cannot create the folder " + folder + "/report\n");
+}
+
+QTEST_MAIN(Tst_batch_runner)
+#include "tst_batch_runner.moc"
