@@ -9,6 +9,7 @@
 #include "charts/Gistogramma.h"
 #include "charts/Grafik_frame.h"
 #include "model/Task_params.h"
+#include "reporting/Dialog_report.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -89,4 +90,9 @@ void Form_grafiki::_exit()
     QCoreApplication::exit(0);
 }
 
-void Form_grafiki::open_report_dlg() {}
+void Form_grafiki::open_report_dlg()
+{
+    report_dialog = new Dialog_report(this);
+    report_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    report_dialog->exec();
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class Dialog_report;
 class Grafik_frame;
 class System_model;
 class Ui_Form_grafiki;
@@ -43,4 +45,6 @@ private:
     Grafik_frame *frame_diagramma;
     Grafik_frame *frame_rabota;
     Grafik_frame *frame_vosst;
+    // The dialog opened last, while it is open: a closed one is freed at once.
+    QPointer<Dialog_report> report_dialog;
 };
