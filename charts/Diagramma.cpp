@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,17 @@ enum Column_look : std::uint8_t {
 constexpr std::uint8_t look_kind = 3;
 constexpr std::uint8_t look_failed = 4;
 
+struct Column_decision
+{
+    std::int64_t order = -1; // list position of the deciding record
+    std::uint8_t look = look_none;
+};
+
 // All rectangles of one row share their vertical span, so a pixel column of
-// the row shows only the last record (in list order) that touches it.
+// the row shows only the last record (in list order) that touches it. The
+// bottom pixel is decided apart: the painter leaves the bottom right corner
+// of a rectangle unpainted when the rectangle reaches past the device's left
+// or top edge (see corner_unpainted).
 struct Row_columns
 {
     bool visible = false;
@@ -34,8 +44,8 @@ struct Row_columns
     std::int64_t height = 0; // of every rectangle of the row; 0 draws lines
     std::int64_t top = 0;    // pixel rows covered, inclusive
     std::int64_t bottom = 0;
-    std::vector<std::int64_t> order; // list position of the deciding record
-    std::vector<std::uint8_t> look;
+    std::vector<Column_decision> columns;
+    std::vector<Column_decision> bottom_pixels;
 };
 
 struct Row_geometry
@@ -62,8 +72,8 @@ Row_columns make_row(const Row_geometry &g, std::int64_t r)
     row.outlined = r == g.row_count;
     row.visible = row.bottom >= 0 && row.top < g.device_height && g.device_width > 0;
     if (row.visible) {
-        row.order.assign(g.device_width, -1);
-        row.look.assign(g.device_width, look_none);
+        row.columns.resize(g.device_width);
+        row.bottom_pixels.resize(g.device_width);
     }
     return row;
 }
@@ -98,6 +108,20 @@ private:
     std::unordered_map<std::int64_t, std::int32_t> other;
     std::deque<Row_columns> rows;
 };
+
+// The painter's outline of a rectangle given with width w and height h
+// leaves out the corner of largest x and y when the line that leaves that
+// corner, toward the left for w and h of one sign and upward otherwise, is
+// cut at the device's edge: its first pixel left of, or above, -1.
+bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
+                      QPoint device_offset)
+{
+    if (w == 0 || h == 0)
+        return false;
+    if ((w > 0) == (h > 0))
+        return left + device_offset.x() < -1;
+    return top + device_offset.y() < -1;
+}
 
 struct Look_colours
 {
@@ -184,6 +208,9 @@ void Diagramma::draw_intervals()
     const int width = device->width();
     const int height = device->height();
     QPainter painter(device);
+    const QTransform to_device = painter.deviceTransform();
+    const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
+                               has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
     const Look_colours colours{qPremultiply(painter.pen().color().rgba()),
                                qPremultiply(brush_green.color().rgba()),
                                qPremultiply(brush_red.color().rgba())};
@@ -212,12 +239,16 @@ void Diagramma::draw_intervals()
             const std::int64_t from = std::max<std::int64_t>(a, 0);
             const std::int64_t to = std::min<std::int64_t>(b, width - 1);
             const std::uint8_t failed = interval.state ? 0 : look_failed;
+            const std::int64_t corner =
+                corner_unpainted(w, row->height, a, row->top, device_offset) ? b : -1;
             for (std::int64_t c = from; c <= to; ++c) {
                 std::uint8_t look = look_solid;
                 if (row->outlined)
                     look = (c == a || c == b) ? look_edge : look_interior;
-                row->look[c] = look | failed;
-                row->order[c] = position;
+                const Column_decision decision{position, std::uint8_t(look | failed)};
+                row->columns[c] = decision;
+                if (c != corner)
+                    row->bottom_pixels[c] = decision;
             }
         }
     }
@@ -251,12 +282,16 @@ void Diagramma::draw_intervals()
         auto *line = reinterpret_cast<QRgb *>(layer.scanLine(int(y - y_from)));
         for (int c = 0; c < width; ++c) {
             const Row_columns *shown = nullptr;
+            const Column_decision *decision = nullptr;
             for (const Row_columns *row : covering) {
-                if (row->look[c] != look_none && (!shown || row->order[c] > shown->order[c]))
+                const Column_decision &d = y == row->bottom ? row->bottom_pixels[c] : row->columns[c];
+                if (d.look != look_none && (!decision || d.order > decision->order)) {
                     shown = row;
+                    decision = &d;
+                }
             }
-            if (shown)
-                line[c] = pixel_colour(colours, shown->look[c], y == shown->top || y == shown->bottom);
+            if (decision)
+                line[c] = pixel_colour(colours, decision->look, y == shown->top || y == shown->bottom);
         }
     }
     painter.drawImage(QPoint(0, int(y_from)), layer);

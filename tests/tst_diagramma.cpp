@@ -1,0 +1,317 @@
+#include "chart_images.h"
+
+#include "charts/Diagramma.h"
+#include "model/Task_params.h"
+#include "model/generators.h"
+#include "model/random_source.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QRgb green = qRgb(0, 142, 0);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb black = qRgb(0, 0, 0);
+
+struct Layout
+{
+    int margin = 21;
+    int plot_height;
+    int plot_width;
+    int row_count;
+    int row_gap;
+    double row_height;
+
+    Layout(QSize size, int element_count)
+        : plot_height(size.height() - 42), plot_width(size.width() - 42),
+          row_count(element_count + 1), row_gap(plot_height / (2 * row_count)),
+          row_height(double(plot_height - row_gap) / row_count - row_gap)
+    {
+    }
+
+    int row_top(int r) const { return int((plot_height + margin) - (row_height + row_gap) * r); }
+};
+
+QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
+                    const QList<Interval> &up = {}, const QList<Interval> &down = {})
+{
+    QImage image = blank_image(size.width(), size.height());
+    Diagramma chart(&image);
+    chart.set_t_max(t_max);
+    chart.set_title(QStringLiteral("Диаграмма"));
+    chart.set_intervals(elem, up, down);
+    chart.draw(nullptr);
+    return image;
+}
+
+// Every record drawn on its own with QPainter, over the chart's frame.
+QImage draw_directly(QSize size, double t_max, const QList<Interval> &records)
+{
+    QImage image = draw_diagram(size, t_max, {});
+    const Layout g(size, get_element_count());
+    for (const Interval &interval : records) {
+        QPainter painter(&image);
+        const int r = interval.row + 1;
+        painter.setBrush(interval.state ? QColor(green) : QColor(red));
+        if (r != g.row_count)
+            painter.setPen(interval.state ? QColor(green) : QColor(red));
+        const int x = int(interval.start * g.plot_width / t_max + g.margin);
+        const int w = int((interval.end - interval.start) * g.plot_width / t_max);
+        painter.drawRect(QRect(x, g.row_top(r), w, int(g.row_height)));
+    }
+    return image;
+}
+
+// Consecutive periods of alternating state on each row, interleaved in time
+// as a run appends them.
+QList<Interval> periods(int first_row, int rows, int count, double t_max, double mean_length)
+{
+    QList<Interval> list;
+    QList<double> clock(rows, 0.0);
+    QList<bool> state(rows, true);
+    for (int k = 0; k < count; ++k) {
+        const int i = k % rows;
+        const double length = 2 * mean_length * rand_uniform();
+        list.append(Interval{first_row + i, clock[i], std::min(clock[i] + length, t_max), state[i]});
+        clock[i] += length;
+        state[i] = !state[i];
+        if (clock[i] >= t_max)
+            clock[i] = 0;
+    }
+    return list;
+}
+
+// Anywhere, also outside the time axis and with lengths of 0 and below.
+QList<Interval> scattered(int first_row, int rows, int count, double t_max)
+{
+    QList<Interval> list;
+    for (int k = 0; k < count; ++k) {
+        const double start = (1.6 * rand_uniform() - 0.3) * t_max;
+        double length = (0.4 * rand_uniform() - 0.05) * t_max;
+        if (k % 4 == 0)
+            length = 0;
+        if (k % 4 == 1)
+            length = rand_uniform() * t_max / 2000;
+        list.append(Interval{first_row + k % rows, start, start + length, k % 3 != 0});
+    }
+    return list;
+}
+
+} // namespace
+
+class Tst_diagramma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        random_source::seed(7);
+        set_gruppa(0);
+    }
+
+    void rows_are_placed_and_labelled_data()
+    {
+        QTest::addColumn<int>("gruppa");
+        QTest::addColumn<int>("element_count");
+        QTest::newRow("three elements") << 0 << 3;
+        QTest::newRow("six elements") << 1 << 6;
+    }
+
+    void rows_are_placed_and_labelled()
+    {
+        QFETCH(int, gruppa);
+        QFETCH(int, element_count);
+        set_gruppa(gruppa);
+        QCOMPARE(get_element_count(), element_count);
+
+        const QSize size(700, 420);
+        const double t_max = 1000;
+        QList<Interval> elem;
+        for (int k = 0; k < element_count; ++k)
+            elem.append(Interval{k, 0, t_max / 2, k % 2 == 0});
+        const QList<Interval> up{Interval{element_count, 0, 250, true}};
+        const QList<Interval> down{Interval{element_count, 250, 500, false}};
+        const QImage image = draw_diagram(size, t_max, elem, up, down);
+
+        const Layout g(size, element_count);
+        const int h = int(g.row_height);
+        // Half the axis: 0 to 329 px from the plot's left edge.
+        for (int r = 1; r <= element_count; ++r) {
+            const int top = g.row_top(r);
+            const QRgb colour = r % 2 == 1 ? green : red;
+            for (int y : {top, top + h / 2, top + h}) {
+                QCOMPARE(image.pixel(21, y), colour);
+                QCOMPARE(image.pixel(350, y), colour);
+            }
+            QCOMPARE(image.pixel(351, top + h / 2), qRgb(255, 255, 255));
+            QVERIFY(image.pixel(200, top - 1) != colour);
+            QVERIFY(image.pixel(200, top + h + 1) != colour);
+        }
+        const int top = g.row_top(g.row_count);
+        QCOMPARE(image.pixel(100, top), black);
+        QCOMPARE(image.pixel(100, top + h / 2), green);
+        QCOMPARE(image.pixel(100, top + h), black);
+        QCOMPARE(image.pixel(185, top + h / 2), black); // 250 of 1000 ends at 21 + 164
+        QCOMPARE(image.pixel(186, top + h / 2), red);
+        QCOMPARE(image.pixel(349, top + h / 2), black);
+        QCOMPARE(image.pixel(350, top + h / 2), qRgb(255, 255, 255));
+
+        // A label a quarter row above the lower edge of each row, none between.
+        for (int i = 1; i <= g.row_count; ++i) {
+            const int baseline = int(g.margin + g.plot_height - (0.25 * g.row_height + g.row_gap)
+                                     - (g.row_height + g.row_gap) * (i - 1));
+            bool inked = false;
+            bool between = false;
+            for (int x = 8; x < 20; ++x) {
+                for (int y = baseline - 6; y < baseline; ++y)
+                    inked = inked || is_dark(image.pixel(x, y));
+                for (int y = baseline + 4; y < baseline + g.row_gap / 2; ++y)
+                    between = between || is_dark(image.pixel(x, y));
+            }
+            QVERIFY2(inked, qPrintable(QString::number(i)));
+            QVERIFY2(!between, qPrintable(QString::number(i)));
+        }
+    }
+
+    void the_element_count_is_read_at_paint_time()
+    {
+        const QSize size(700, 420);
+        const QList<Interval> elem{Interval{3, 0, 500, true}};
+        set_gruppa(1);
+        QImage image = blank_image(700, 420);
+        Diagramma chart(&image);
+        chart.set_t_max(1000);
+        chart.set_intervals(elem);
+        chart.draw(nullptr);
+        const Layout six(size, 6);
+        QCOMPARE(image.pixel(100, six.row_top(4)), green); // element 4 of 6: own outline
+
+        set_gruppa(0);
+        chart.draw(nullptr);
+        const Layout three(size, 3);
+        QCOMPARE(image.pixel(100, three.row_top(4)), black); // now the top row: system outline
+        QCOMPARE(image.pixel(100, three.row_top(4) + 5), green);
+    }
+
+    void fast_drawing_is_exact_data()
+    {
+        QTest::addColumn<int>("gruppa");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("t_max");
+        QTest::addColumn<QList<Interval>>("elem");
+        QTest::addColumn<QList<Interval>>("up");
+        QTest::addColumn<QList<Interval>>("down");
+
+        random_source::seed(11);
+        const QSize size(700, 420);
+        QTest::newRow("sparse elements") << 0 << size << 1000.0 << periods(0, 3, 40, 1000, 80)
+                                         << QList<Interval>() << QList<Interval>();
+        QTest::newRow("dense elements") << 0 << size << 1e5 << periods(0, 3, 200000, 1e5, 1.2)
+                                        << QList<Interval>() << QList<Interval>();
+        QTest::newRow("sparse system") << 0 << size << 1000.0 << QList<Interval>()
+                                       << periods(3, 1, 20, 1000, 60) << periods(3, 1, 20, 1000, 40);
+        QTest::newRow("dense system") << 0 << size << 1e4 << QList<Interval>()
+                                      << periods(3, 1, 50000, 1e4, 0.2)
+                                      << periods(3, 1, 50000, 1e4, 0.1);
+        QTest::newRow("six elements, all lists")
+            << 1 << QSize(1000, 600) << 5000.0 << periods(0, 6, 30000, 5000, 1)
+            << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1);
+        QTest::newRow("zero widths and outside the axis")
+            << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
+            << scattered(3, 1, 1000, 1000);
+        QTest::newRow("rows of another group")
+            << 0 << size << 1000.0 << scattered(0, 6, 600, 1000) << scattered(6, 1, 200, 1000)
+            << QList<Interval>{Interval{-1, 10, 400, false}};
+        QTest::newRow("rows overlap in a low frame")
+            << 0 << QSize(700, 49) << 1000.0 << scattered(0, 3, 2000, 1000)
+            << scattered(3, 1, 1000, 1000) << QList<Interval>();
+        QTest::newRow("smaller than its margins")
+            << 0 << QSize(30, 25) << 1000.0 << scattered(0, 3, 500, 1000)
+            << scattered(3, 1, 300, 1000) << QList<Interval>();
+    }
+
+    void fast_drawing_is_exact()
+    {
+        QFETCH(int, gruppa);
+        QFETCH(QSize, size);
+        QFETCH(double, t_max);
+        QFETCH(QList<Interval>, elem);
+        QFETCH(QList<Interval>, up);
+        QFETCH(QList<Interval>, down);
+        set_gruppa(gruppa);
+
+        const QList<Interval> all = elem + up + down;
+        const QImage expected = draw_directly(size, t_max, all);
+        const QImage three_lists = draw_diagram(size, t_max, elem, up, down);
+        QString difference = image_difference(three_lists, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        QImage image = blank_image(size.width(), size.height());
+        Diagramma chart(&image);
+        chart.set_t_max(t_max);
+        chart.set_title(QStringLiteral("Диаграмма"));
+        chart.set_intervals(all);
+        chart.draw(nullptr);
+        difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void an_empty_list_paints_the_frame_only()
+    {
+        const QImage image = draw_diagram(QSize(700, 420), 1000, {});
+        for (int y = 22; y < 399; ++y) {
+            for (int x = 22; x < 679; ++x)
+                QCOMPARE(image.pixel(x, y), qRgb(255, 255, 255));
+        }
+        QCOMPARE(image.pixel(21, 200), black);
+        QCOMPARE(image.pixel(0, 0), black);
+    }
+
+    void values_without_pixels_are_not_drawn_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<double>("t_max");
+        QTest::addColumn<QList<Interval>>("records");
+        QTest::newRow("test time 0") << 0.0 << QList<Interval>{{0, 0, 10, true}, {3, 0, 0, false}};
+        QTest::newRow("infinite and NaN times")
+            << 1000.0 << QList<Interval>{{0, inf, inf, true}, {1, nan, 5, true}, {2, 0, inf, false},
+                                         {3, -inf, 3, true}, {0, 1e300, -1e300, true}};
+        QTest::newRow("rows far away")
+            << 1000.0 << QList<Interval>{{2147483647, 0, 500, true}, {-2147483647 - 1, 0, 500, true}};
+    }
+
+    void values_without_pixels_are_not_drawn()
+    {
+        QFETCH(double, t_max);
+        QFETCH(QList<Interval>, records);
+        const QImage expected = draw_diagram(QSize(700, 420), t_max, {});
+        const QImage image = draw_diagram(QSize(700, 420), t_max, records);
+        const QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_chart_keeps_its_own_copy()
+    {
+        QList<Interval> elem{Interval{0, 0, 500, true}};
+        QImage image = blank_image(700, 420);
+        Diagramma chart(&image);
+        chart.set_t_max(1000);
+        chart.set_title(QStringLiteral("Диаграмма"));
+        chart.set_intervals(elem);
+        elem[0].state = false;
+        elem.append(Interval{1, 0, 1000, false});
+        chart.draw(nullptr);
+        const QImage expected = draw_diagram(QSize(700, 420), 1000, {Interval{0, 0, 500, true}});
+        const QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+QTEST_MAIN(Tst_diagramma)
+#include "tst_diagramma.moc"
