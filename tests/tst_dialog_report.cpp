@@ -1,0 +1,336 @@
+#include "model/Task_params.h"
+#include "model/random_source.h"
+#include "reporting/Dialog_report.h"
+#include "simulation/Form_grafiki.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+using Dialog_action = std::function<void(QDialog *)>;
+Q_DECLARE_METATYPE(Dialog_action)
+
+namespace {
+
+struct Box_seen
+{
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool dialog_visible = false;
+};
+
+struct Dialog_use
+{
+    bool opened = false;
+    bool freed_after = false; // the dialog no longer exists once the button's click returns
+    Box_seen box;
+};
+
+// Presses "Сгенерироватъ отчёт" and runs `act` on the dialog it opens; a
+// message box that follows is recorded and dismissed with its OK button.
+Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act)
+{
+    Dialog_use use;
+    QPointer<QDialog> dialog;
+    QTimer box_timer;
+    box_timer.setSingleShot(true);
+    QObject::connect(&box_timer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        use.box = {true, box->windowTitle(), box->text(), box->icon(), dialog && dialog->isVisible()};
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTimer dialog_timer;
+    dialog_timer.setSingleShot(true);
+    QObject::connect(&dialog_timer, &QTimer::timeout, [&] {
+        dialog = qobject_cast<Dialog_report *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        use.opened = true;
+        box_timer.start(0);
+        act(dialog);
+        // A failed check inside `act` must not leave the test waiting on the dialog.
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    dialog_timer.start(0);
+    auto *button = results.findChild<QPushButton *>(u"pushButton_report"_s);
+    if (!button)
+        return use;
+    QTest::mouseClick(button, Qt::LeftButton);
+    use.freed_after = use.opened && !dialog;
+    return use;
+}
+
+// QTest::keyClicks only types Latin-1.
+void type_text(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void replace_text(QWidget *widget, const QString &text)
+{
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    type_text(widget, text);
+}
+
+void press_ok(QDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+QStringList files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class Tst_dialog_report : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form_and_defaults();
+    void ranges_of_the_spin_boxes();
+    void closing_writes_nothing_data();
+    void closing_writes_nothing();
+    void ok_writes_the_report();
+    void failures_data();
+    void failures();
+
+private:
+    QString templates;
+    QString start_folder;
+    std::unique_ptr<QTemporaryDir> work;
+    std::unique_ptr<Form_grafiki> results;
+};
+
+void Tst_dialog_report::initTestCase()
+{
+    templates = QFINDTESTDATA("../reporting/templates");
+    QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
+    start_folder = QDir::currentPath();
+}
+
+void Tst_dialog_report::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    for (const QString &name : QDir(templates).entryList({u"report*.txt"_s}, QDir::Files))
+        QVERIFY(QFile::copy(QDir(templates).filePath(name), work->filePath(name)));
+    QVERIFY(QDir(work->path()).mkdir(u"report"_s));
+    QVERIFY(QDir::setCurrent(work->path()));
+
+    set_gruppa(0);
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
+    set_dist_kind(STAGE_VOSST, DIST_EXP);
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{0, 0, 0.0001, 0, 0});
+    set_stage_params(STAGE_VOSST, Stage_params{0, 0, 0.0002, 0, 0});
+    set_test_time(100000.0);
+    random_source::seed(4242);
+    results = std::make_unique<Form_grafiki>();
+    results->drawGrafiki();
+    results->show();
+    QVERIFY(QTest::qWaitForWindowExposed(results.get()));
+}
+
+void Tst_dialog_report::cleanup()
+{
+    results.reset();
+    QVERIFY(QDir::setCurrent(start_folder));
+    work.reset();
+}
+
+void Tst_dialog_report::form_and_defaults()
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        const Dialog_use use = use_dialog(*results, [&](QDialog *dialog) {
+            QCOMPARE(dialog->parentWidget(), results.get());
+            QCOMPARE(dialog->windowTitle(), u"Отчёт"_s);
+            QVERIFY(dialog->isModal());
+            auto label = [&](const char *name) { return dialog->findChild<QLabel *>(QLatin1StringView(name))->text(); };
+            QCOMPARE(label("label_2"), u"Ф. И.О."_s);
+            QCOMPARE(label("label_3"), u"Номер варианта"_s);
+            QCOMPARE(label("label_4"), u"Ф.И.О. преподавателя"_s);
+            QCOMPARE(label("label_5"), u"год"_s);
+            auto *fio = dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s);
+            auto *prepod = dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s);
+            auto *variant = dialog->findChild<QSpinBox *>(u"spinBox_variant"_s);
+            auto *year = dialog->findChild<QSpinBox *>(u"spinBox_year"_s);
+            // Every opening starts afresh, whatever the one before was given.
+            QCOMPARE(fio->text(), QString());
+            QCOMPARE(prepod->text(), u"Вельдамов"_s);
+            QCOMPARE(variant->value(), 1);
+            QCOMPARE(year->value(), 2012);
+            type_text(fio, u"Кузнецов"_s);
+            replace_text(prepod, u"Иванов"_s);
+            replace_text(variant, u"12"_s);
+            replace_text(year, u"2020"_s);
+            QCOMPARE(variant->value(), 12);
+            QCOMPARE(year->value(), 2020);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
+                              Qt::LeftButton);
+        });
+        QVERIFY(use.opened);
+        QVERIFY(use.freed_after);
+        QVERIFY(!use.box.shown);
+    }
+}
+
+void Tst_dialog_report::ranges_of_the_spin_boxes()
+{
+    const Dialog_use use = use_dialog(*results, [](QDialog *dialog) {
+        auto *variant = dialog->findChild<QSpinBox *>(u"spinBox_variant"_s);
+        auto *year = dialog->findChild<QSpinBox *>(u"spinBox_year"_s);
+        QTest::keyClick(variant, Qt::Key_Down);
+        QCOMPARE(variant->value(), 1);
+        for (int i = 0; i < 50; ++i)
+            QTest::keyClick(variant, Qt::Key_Up);
+        QCOMPARE(variant->value(), 42);
+        replace_text(variant, u"99"_s);
+        QVERIFY(variant->value() >= 1 && variant->value() <= 42);
+        QTest::keyClick(year, Qt::Key_Down);
+        QCOMPARE(year->value(), 2012);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(year, Qt::Key_Up);
+        QCOMPARE(year->value(), 2042);
+        replace_text(year, u"1999"_s);
+        QVERIFY(year->value() >= 2012 && year->value() <= 2042);
+        dialog->reject();
+    });
+    QVERIFY(use.opened);
+}
+
+void Tst_dialog_report::closing_writes_nothing_data()
+{
+    QTest::addColumn<Dialog_action>("close");
+    QTest::newRow("Cancel") << Dialog_action([](QDialog *dialog) {
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    QTest::newRow("Escape") << Dialog_action(
+        [](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QTest::newRow("close button") << Dialog_action([](QDialog *dialog) { dialog->close(); });
+}
+
+void Tst_dialog_report::closing_writes_nothing()
+{
+    QFETCH(Dialog_action, close);
+    const Dialog_use use = use_dialog(*results, [&](QDialog *dialog) {
+        type_text(dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s), u"Кузнецов"_s);
+        close(dialog);
+    });
+    QVERIFY(use.opened);
+    QVERIFY(use.freed_after);
+    QVERIFY(!use.box.shown);
+    QCOMPARE(files_in(work->filePath(u"report"_s)), QStringList());
+}
+
+void Tst_dialog_report::ok_writes_the_report()
+{
+    const Dialog_use use = use_dialog(*results, [](QDialog *dialog) {
+        type_text(dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s), u"Сидоров & <Ко>"_s);
+        replace_text(dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s), u"Петров А. Б."_s);
+        replace_text(dialog->findChild<QSpinBox *>(u"spinBox_variant"_s), u"23"_s);
+        replace_text(dialog->findChild<QSpinBox *>(u"spinBox_year"_s), u"2025"_s);
+        press_ok(dialog);
+    });
+    QVERIFY(use.opened);
+    QVERIFY(use.freed_after);
+    QVERIFY(use.box.shown);
+    QVERIFY(!use.box.dialog_visible);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    QCOMPARE(use.box.title, u"Отчёт"_s);
+    QCOMPARE(use.box.text, u"Отчёт report.htm сгенерирован успешно!"_s);
+
+    const QString report = work->filePath(u"report"_s);
+    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+    QFile file(QDir(report).filePath(u"report.htm"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QVERIFY(html.endsWith(u"</html>\n"_s));
+    const QString nbsp(QChar(0x00a0));
+    auto label = [&](const char *name) { return results->findChild<QLabel *>(QLatin1StringView(name))->text(); };
+    for (const QString &piece :
+         {u"Вариант №"_s + nbsp + u"23</p>"_s, u"студент группы ЛК7-101 Сидоров &amp; &lt;Ко&gt;</p>"_s,
+          u"преподаватель Петров А. Б.</p>"_s, u">2025"_s + nbsp + u"г.</p>"_s, u"<tr><td>23</td>"_s,
+          u"<img src=\"logic1.png\""_s, u"<td>"_s + label("label_do_otkaza") + nbsp + u"ч</td>"_s,
+          u"<td>"_s + label("label_vosst") + nbsp + u"ч</td>"_s, u"<td>"_s + label("label_gotovnost") + u"</td>"_s}) {
+        QVERIFY2(html.contains(piece), qPrintable(piece));
+    }
+
+    const QImage up(QDir(report).filePath(u"1.png"_s));
+    const QImage down(QDir(report).filePath(u"2.png"_s));
+    QCOMPARE(up.size(), QSize(700, 420));
+    QCOMPARE(down.size(), QSize(700, 420));
+    auto holds = [](const QImage &image, QColor colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    QVERIFY(holds(up, QColor(0, 142, 0)));
+    QVERIFY(!holds(up, QColor(255, 0, 0)));
+    QVERIFY(holds(down, QColor(255, 0, 0)));
+    QVERIFY(!holds(down, QColor(0, 142, 0)));
+}
+
+void Tst_dialog_report::failures_data()
+{
+    QTest::addColumn<QString>("remove");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("no report folder") << u"report"_s << u"Ошибка при открытии файла"_s
+                                      << u"Ошибка при открытии файла report/report.htm"_s << QStringList();
+    QTest::newRow("missing fragment") << u"report8_table1-2_r_b.txt"_s << u"Ошибка чтения файла"_s
+                                      << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s
+                                      << QStringList{u"report.htm"_s};
+}
+
+void Tst_dialog_report::failures()
+{
+    QFETCH(QString, remove);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QStringList, left);
+    QVERIFY(QDir(work->path()).remove(remove) || QDir(work->filePath(remove)).removeRecursively());
+
+    const Dialog_use use = use_dialog(*results, press_ok);
+    QVERIFY(use.opened);
+    QVERIFY(use.box.shown);
+    QVERIFY(!use.box.dialog_visible);
+    QCOMPARE(use.box.icon, QMessageBox::Critical);
+    QCOMPARE(use.box.title, title);
+    QCOMPARE(use.box.text, text);
+    QCOMPARE(files_in(work->filePath(u"report"_s)), left);
+}
+
+QTEST_MAIN(Tst_dialog_report)
+#include "tst_dialog_report.moc"
