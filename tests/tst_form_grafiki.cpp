@@ -1,0 +1,257 @@
+#include "charts/Grafik_frame.h"
+#include "model/Task_params.h"
+#include "model/random_source.h"
+#include "simulation/Figures.h"
+#include "simulation/Form_grafiki.h"
+#include "simulation/System_model.h"
+#include "simulation/run_warning.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <vector>
+
+namespace {
+
+// Group 0, every element works a fixed time and then is repaired for a
+// fixed time (normal laws without spread).
+void set_fixed_periods(double test_time, double work, double repair)
+{
+    set_gruppa(0);
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_NORM);
+    set_dist_kind(STAGE_VOSST, DIST_NORM);
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.t1 = work});
+    set_stage_params(STAGE_VOSST, Stage_params{.t1 = repair});
+    set_test_time(test_time);
+}
+
+void set_exponential(double test_time, double failure_rate, double repair_rate)
+{
+    set_gruppa(0);
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
+    set_dist_kind(STAGE_VOSST, DIST_EXP);
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = failure_rate});
+    set_stage_params(STAGE_VOSST, Stage_params{.liambda = repair_rate});
+    set_test_time(test_time);
+}
+
+std::size_t heap_in_use()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+} // namespace
+
+class Tst_form_grafiki : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void figures_data();
+    void figures();
+    void recalculation_is_a_new_run();
+    void close_hides_and_start_reuses();
+    void warning_text_data();
+    void warning_text();
+    void cut_short_run_is_shown_and_explained();
+    void charts_share_the_run_records();
+
+private:
+    QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
+    void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
+
+    std::unique_ptr<Form_grafiki> window;
+};
+
+void Tst_form_grafiki::init()
+{
+    random_source::seed(1);
+    window = std::make_unique<Form_grafiki>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void Tst_form_grafiki::cleanup()
+{
+    window.reset();
+}
+
+void Tst_form_grafiki::figures_data()
+{
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<double>("work");
+    QTest::addColumn<QString>("kg");
+    QTest::addColumn<QString>("t0");
+    QTest::addColumn<QString>("tv");
+
+    // The elements fail together after `work` hours and are repaired beyond the test time.
+    QTest::newRow("12345.678 h of work") << 1e5 << 12345.678 << "0.123457" << "12345.7" << "87654.3";
+    QTest::newRow("exponent form from 10^6") << 1e7 << 1234567.0 << "0.123457" << "1.23457e+06"
+                                             << "8.76543e+06";
+    QTest::newRow("six significant digits") << 1e5 << 99876.543 << "0.998765" << "99876.5" << "123.457";
+    QTest::newRow("no down period") << 1e5 << 2e5 << "1" << "100000" << "0";
+    QTest::newRow("no down period, 10^7 h") << 1e7 << 2e7 << "1" << "1e+07" << "0";
+}
+
+void Tst_form_grafiki::figures()
+{
+    QFETCH(double, test_time);
+    QFETCH(double, work);
+    QFETCH(QString, kg);
+    QFETCH(QString, t0);
+    QFETCH(QString, tv);
+    set_fixed_periods(test_time, work, 1e9);
+
+    click("pushButton_recalculate");
+
+    QCOMPARE(label("label_gotovnost"), kg);
+    QCOMPARE(label("label_do_otkaza"), t0);
+    QCOMPARE(label("label_vosst"), tv);
+    QCOMPARE(QString::number(window->kg, 'g', 6), kg);
+    QCOMPARE(QString::number(window->t0, 'g', 6), t0);
+    QCOMPARE(QString::number(window->tv, 'g', 6), tv);
+}
+
+void Tst_form_grafiki::recalculation_is_a_new_run()
+{
+    set_exponential(1e5, 50 * 0.00001, 10 * 0.00001);
+    random_source::seed(42);
+    click("pushButton_recalculate");
+    const QString first = label("label_do_otkaza");
+    click("pushButton_recalculate");
+    const QString second = label("label_do_otkaza");
+    QVERIFY(first != second);
+
+    // The second press is the second run of the same sequence.
+    random_source::seed(42);
+    System_model model;
+    QList<Interval> elem, up, down;
+    model.run(elem, up, down);
+    elem.clear();
+    up.clear();
+    down.clear();
+    model.run(elem, up, down);
+    const Figures expected = compute_figures(up, down);
+    QCOMPARE(second, QString::number(expected.t0, 'g', 6));
+    QCOMPARE(label("label_vosst"), QString::number(expected.tv, 'g', 6));
+    QCOMPARE(label("label_gotovnost"), QString::number(expected.kg, 'g', 6));
+}
+
+void Tst_form_grafiki::close_hides_and_start_reuses()
+{
+    set_fixed_periods(1e5, 12345.678, 1e9);
+    click("pushButton_recalculate");
+    click("pushButton_close");
+    QVERIFY(!window->isVisible());
+
+    set_fixed_periods(1e5, 99876.543, 1e9);
+    window->drawGrafiki();
+    window->show();
+    QVERIFY(window->isVisible());
+    QCOMPARE(label("label_do_otkaza"), "99876.5");
+    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+}
+
+void Tst_form_grafiki::warning_text_data()
+{
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<double>("at");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("completed") << int(Run_result::Completed) << 1e5 << "";
+    QTest::newRow("event limit")
+        << int(Run_result::Event_limit) << 1234.5678
+        << "Моделирование остановлено досрочно: достигнут предел в 4000000 событий на времени t = 1234.57 ч. "
+           "Показаны результаты до этого момента.";
+    QTest::newRow("stalled clock")
+        << int(Run_result::Clock_stalled) << 0.0
+        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 0 ч.: периоды "
+           "работы и восстановления имеют нулевую длину. Показаны результаты до этого момента.";
+}
+
+void Tst_form_grafiki::warning_text()
+{
+    QFETCH(int, stop);
+    QFETCH(double, at);
+    QFETCH(QString, text);
+    Run_result result;
+    result.stop = Run_result::Stop(stop);
+    result.stopped_at = at;
+    QCOMPARE(run_warning(result), text);
+}
+
+void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
+{
+    // Weibull periods with a scale of 0 all have length 0: the clock never moves.
+    set_gruppa(0);
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_VEIB);
+    set_dist_kind(STAGE_VOSST, DIST_VEIB);
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.niu = 1, .t1 = 0});
+    set_stage_params(STAGE_VOSST, Stage_params{.niu = 1, .t1 = 0});
+    set_test_time(1e5);
+
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            icon = box->icon();
+            box->accept();
+        }
+    });
+    click("pushButton_recalculate");
+
+    QVERIFY(shown.startsWith("Моделирование остановлено досрочно: "));
+    QVERIFY(shown.contains("на времени t = 0 ч."));
+    QCOMPARE(icon, QMessageBox::Warning);
+    // Both means are 0, so the availability is 0/0; it is shown as it is.
+    QCOMPARE(label("label_do_otkaza"), "0");
+    QCOMPARE(label("label_vosst"), "0");
+    QCOMPARE(label("label_gotovnost"), QString::number(qQNaN(), 'g', 6));
+    const QImage picture = window->grab().toImage();
+    QVERIFY(!picture.isNull());
+}
+
+void Tst_form_grafiki::charts_share_the_run_records()
+{
+    // The allocator must see the records: sanitizers bring their own.
+    const std::size_t before_probe = heap_in_use();
+    std::vector<char> probe(1 << 22, 1);
+    if (heap_in_use() < before_probe + probe.size())
+        QSKIP("the allocator does not report its use");
+    probe = {};
+
+    // MTTF 50 h, MTTR 5 h over 10^7 h: about a million events.
+    set_exponential(1e5, 0.02, 0.2);
+    window->drawGrafiki();
+    set_exponential(1e7, 0.02, 0.2);
+    random_source::seed(3);
+    const std::size_t before = heap_in_use();
+    window->drawGrafiki();
+    const std::size_t after = heap_in_use();
+
+    random_source::seed(3);
+    System_model model;
+    QList<Interval> elem, up, down;
+    const Run_result same_run = model.run(elem, up, down);
+    QVERIFY(same_run.events > 1'000'000);
+    const double held = after > before ? double(after - before) : 0.0;
+    const double per_event = held / double(same_run.events);
+    qInfo("the results window holds %.1f bytes per event", per_event);
+    // The diagram keeps every element record, once.
+    QVERIFY(elem.size() > same_run.events);
+    QVERIFY(held >= double(elem.size()) * sizeof(Interval));
+    QVERIFY2(per_event <= 40.0, qPrintable(QString("%1 bytes per event").arg(per_event)));
+}
+
+QTEST_MAIN(Tst_form_grafiki)
+#include "tst_form_grafiki.moc"
