@@ -1,50 +1,18 @@
 #include "generators.h"
 
-#include "random_source.h"
-
-#include <array>
 #include <cstdint>
-#include <cmath>
 
-namespace {
+namespace generators_detail {
 
-// r / 32767.0 for every r, computed once: a load is cheaper than a division
-// and gives the same double.
-const std::array<double, random_source::max_value + 1> uniform_values = [] {
-    std::array<double, random_source::max_value + 1> values{};
+Uniform_table make_uniform_table()
+{
+    Uniform_table values{};
     for (int r = 0; r <= random_source::max_value; ++r)
         values[r] = r / 32767.0;
     return values;
-}();
-
-
-} // namespace
-
-double rand_uniform()
-{
-    return uniform_values[random_source::next()];
 }
 
-double exp_from_uniform(double u, double liambda)
-{
-    return std::log(u) * (-1.0 / liambda);
-}
-
-double veib_from_uniform(double u, double niu, double b)
-{
-    const double x = -b * std::log(1 - u);
-    return std::pow(x, 1.0 / niu);
-}
-
-double rand_exp(double liambda)
-{
-    return exp_from_uniform(rand_uniform(), liambda);
-}
-
-double rand_veib(double niu, double b)
-{
-    return veib_from_uniform(rand_uniform(), niu, b);
-}
+} // namespace generators_detail
 
 double rand_norm(double m, double sigma)
 {
@@ -63,10 +31,10 @@ double rand_norm(double m, double sigma)
         // and the sum goes left to right as the draws come (0 + U1 is U1).
         sum = 0.0;
         const auto add_word = [&sum](std::uint64_t word) {
-            sum += uniform_values[random_source::chunk(word, 0)];
-            sum += uniform_values[random_source::chunk(word, 1)];
-            sum += uniform_values[random_source::chunk(word, 2)];
-            sum += uniform_values[random_source::chunk(word, 3)];
+            sum += generators_detail::uniform_values[random_source::chunk(word, 0)];
+            sum += generators_detail::uniform_values[random_source::chunk(word, 1)];
+            sum += generators_detail::uniform_values[random_source::chunk(word, 2)];
+            sum += generators_detail::uniform_values[random_source::chunk(word, 3)];
         };
         add_word(random_source::next_word());
         add_word(random_source::next_word());

@@ -1,14 +1,16 @@
 #include "System_model.h"
 
+#include "model/exact_values.h"
 #include "model/generators.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 // U = 0 would make an exponential period of a positive rate infinite: the
-// element would never fail again. Draw such a U again.
+// element would never fail again. Such a U is drawn again.
 double draw_exp(double liambda)
 {
     if (!(liambda > 0))
@@ -20,7 +22,7 @@ double draw_exp(double liambda)
     return exp_from_uniform(u, liambda);
 }
 
-// U = 1 makes a Weibull period infinite (or undefined at scale 0).
+// U = 1 makes a Weibull period infinite (undefined at scale 0).
 double draw_veib(double niu, double b)
 {
     double u;
@@ -30,13 +32,48 @@ double draw_veib(double niu, double b)
     return veib_from_uniform(u, niu, b);
 }
 
-// A period undefined at rate 0 never ends, like every other such draw; a
-// negative one (normal law near 0) must not move the clock backwards.
-double sound_duration(double d)
+// A period undefined at rate 0 never ends, like every other draw at that
+// rate; a negative one (a normal law near 0) must not move the clock back.
+double draw(const System_model::Law &law)
 {
+    double d;
+    switch (law.kind) {
+    case DIST_EXP:
+        d = draw_exp(law.a);
+        break;
+    case DIST_NORM:
+        d = rand_norm(law.a, law.b);
+        break;
+    default:
+        d = draw_veib(law.a, law.b);
+    }
     if (std::isnan(d))
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
+}
+
+double mean_of(const System_model::Law &law)
+{
+    switch (law.kind) {
+    case DIST_EXP:
+        return exp_mean(law.a).mean;
+    case DIST_NORM:
+        return norm_mean(law.a, law.b).mean;
+    default:
+        return veib_mean(law.a, law.b).mean;
+    }
+}
+
+System_model::Law stage_law(Dist_kind kind, const Stage_params &p)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return {DIST_EXP, p.liambda, 0.0};
+    case DIST_NORM:
+        return {DIST_NORM, p.t1, p.sigma};
+    default:
+        return {DIST_VEIB, p.niu, p.t1};
+    }
 }
 
 } // namespace
@@ -54,16 +91,35 @@ void System_model::load_params()
     element_count = get_element_count();
 }
 
-bool System_model::structure_up(std::int32_t gruppa, const std::uint8_t *e)
+void System_model::choose_laws()
 {
-    switch (gruppa) {
-    case 0:
-        return e[0] || e[1] || e[2];
-    case 1:
-        return (e[0] && e[1]) || (e[2] && e[3]) || (e[4] && e[5]);
-    default:
-        return e[0] + e[1] + e[2] >= 2;
+    const Stage_params &failure = stage_params[STAGE_BEZOTKAZ];
+    for (int i = 0; i < element_count; ++i) {
+        if (gruppa > 1) {
+            laws[1][i] = i < element_count - 1 ? Law{DIST_VEIB, failure.niu, failure.t1}
+                                               : Law{DIST_NORM, failure.t, failure.sigma};
+            laws[0][i] = Law{DIST_EXP, stage_params[STAGE_VOSST].t, 0.0};
+        } else {
+            laws[1][i] = stage_law(dist_kinds[STAGE_BEZOTKAZ], failure);
+            laws[0][i] = stage_law(dist_kinds[STAGE_VOSST], stage_params[STAGE_VOSST]);
+        }
     }
+}
+
+// The element records a run is expected to make, a little above the mean, so
+// that the list is allocated once; 0 when the laws give no finite estimate.
+qsizetype System_model::expected_records() const
+{
+    double records = 0;
+    for (int i = 0; i < element_count; ++i) {
+        const double cycle = mean_of(laws[1][i]) + mean_of(laws[0][i]);
+        if (!(cycle > 0) || !std::isfinite(cycle))
+            return 0;
+        records += 2 * test_time / cycle + 1;
+    }
+    records += 4 * std::sqrt(records) + 16;
+    const double limit = double(max_events + element_count);
+    return records < limit ? qsizetype(records) : qsizetype(limit);
 }
 
 bool System_model::system_up() const
@@ -73,59 +129,40 @@ bool System_model::system_up() const
 
 int System_model::earliest_element() const
 {
-    int k = 0;
-    for (int i = 1; i < element_count; ++i)
-        if (event_times[k] > event_times[i])
-            k = i;
-    return k;
-}
-
-double System_model::draw_duration(int element, bool working) const
-{
-    if (gruppa > 1) {
-        const Stage_params &failure = stage_params[STAGE_BEZOTKAZ];
-        if (!working)
-            return sound_duration(draw_exp(stage_params[STAGE_VOSST].t));
-        if (element < element_count - 1)
-            return sound_duration(draw_veib(failure.niu, failure.t1));
-        return sound_duration(rand_norm(failure.t, failure.sigma));
-    }
-    const int stage = working ? STAGE_BEZOTKAZ : STAGE_VOSST;
-    const Stage_params &p = stage_params[stage];
-    switch (dist_kinds[stage]) {
-    case DIST_EXP:
-        return sound_duration(draw_exp(p.liambda));
-    case DIST_NORM:
-        return sound_duration(rand_norm(p.t1, p.sigma));
-    default:
-        return sound_duration(draw_veib(p.niu, p.t1));
-    }
-}
-
-void System_model::start_period(int i, QList<Interval> &elem_intervals)
-{
-    const double start = event_times[i];
-    double end = start + draw_duration(i, element_states[i]);
-    if (end > test_time)
-        end = test_time;
-    event_times[i] = end;
-    elem_intervals.append(Interval{i, start, end, element_states[i] != 0});
+    return earliest(event_times.get(), element_count);
 }
 
 Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
                              QList<Interval> &down_intervals)
 {
     load_params();
+    element_count = std::clamp(element_count, 1, 6);
+    choose_laws();
     const int n = element_count;
+    const double end_time = test_time;
     event_times = std::make_unique<double[]>(n);
     element_states = std::make_unique<std::uint8_t[]>(n);
+    double *const times = event_times.get();
+    std::uint8_t *const states = element_states.get();
     for (int i = 0; i < n; ++i) {
-        event_times[i] = 0.0;
-        element_states[i] = 1;
+        times[i] = 0.0;
+        states[i] = 1;
     }
+    elem_intervals.reserve(elem_intervals.size() + expected_records());
+
+    // A period starts for element i in the state it has just entered and
+    // never runs past the end of the test.
+    const auto start_period = [&](int i) {
+        const double start = times[i];
+        double end = start + draw(laws[states[i]][i]);
+        if (end > end_time)
+            end = end_time;
+        times[i] = end;
+        elem_intervals.append(Interval{i, start, end, states[i] != 0});
+    };
 
     Interval open{n, 0.0, 0.0, false};
-    auto close_open = [&](double at) {
+    const auto close_open = [&](double at) {
         open.end = at;
         (open.state ? up_intervals : down_intervals).append(open);
     };
@@ -134,22 +171,22 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
     Run_result result;
 
     for (int i = 0; i < n; ++i)
-        start_period(i, elem_intervals);
+        start_period(i);
 
     std::int64_t stalled = 0;
-    while (t < test_time) {
-        const bool s = system_up();
+    while (t < end_time) {
+        const bool s = structure_up(gruppa, states);
         if (s != previous) {
             if (t != 0)
                 close_open(t);
             open.start = t;
             open.state = s;
         }
-        const int k = earliest_element();
-        const double next = event_times[k];
+        const int k = earliest(times, n);
+        const double next = times[k];
         stalled = next > t ? 0 : stalled + 1;
         t = next;
-        if (t >= test_time) {
+        if (t >= end_time) {
             close_open(t);
             break;
         }
@@ -159,8 +196,8 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
             close_open(t);
             break;
         }
-        element_states[k] = !element_states[k];
-        start_period(k, elem_intervals);
+        states[k] = !states[k];
+        start_period(k);
         ++result.events;
         previous = s;
     }
@@ -168,10 +205,10 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
 
     event_times.reset();
     element_states.reset();
-    // Growth leaves up to half of each list unused; the charts keep these
-    // lists for as long as they are shown.
-    elem_intervals.squeeze();
-    up_intervals.squeeze();
-    down_intervals.squeeze();
+    // The charts keep these lists as long as they are shown: give back what
+    // growth or the estimate left unused, when that is worth a copy.
+    for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
+        if (list->capacity() > list->size() + list->size() / 8 + 16)
+            list->squeeze();
     return result;
 }

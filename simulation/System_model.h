@@ -38,11 +38,40 @@ public:
     int earliest_element() const;
 
     // The group's structure function over element states (1 works).
-    static bool structure_up(std::int32_t gruppa, const std::uint8_t *states);
+    // Bitwise rather than short-circuit: the states are random, and a branch
+    // per element would be mispredicted at every other event.
+    static bool structure_up(std::int32_t gruppa, const std::uint8_t *e)
+    {
+        switch (gruppa) {
+        case 0:
+            return (e[0] | e[1] | e[2]) != 0;
+        case 1:
+            return ((e[0] & e[1]) | (e[2] & e[3]) | (e[4] & e[5])) != 0;
+        default:
+            return e[0] + e[1] + e[2] >= 2;
+        }
+    }
+
+    // Index of the smallest of times[0..n-1]; ties go to the lowest index.
+    static int earliest(const double *times, int n)
+    {
+        int k = 0;
+        for (int i = 1; i < n; ++i)
+            k = times[k] > times[i] ? i : k;
+        return k;
+    }
+
+    // One element's law of one stage, with its parameters, as the run draws it.
+    struct Law
+    {
+        Dist_kind kind = DIST_EXP;
+        double a = 0.0; // rate, normal mean or Weibull shape
+        double b = 0.0; // normal deviation or Weibull scale
+    };
 
 private:
-    double draw_duration(int element, bool working) const;
-    void start_period(int element, QList<Interval> &elem_intervals);
+    void choose_laws();
+    qsizetype expected_records() const;
 
     std::unique_ptr<double[]> event_times;
     std::unique_ptr<std::uint8_t[]> element_states;
@@ -51,4 +80,8 @@ private:
     double test_time = 0.0;
     Stage_params stage_params[2];
     Dist_kind dist_kinds[2] = {DIST_EXP, DIST_EXP};
+    // laws[state][i]: element i's law of repairs (state 0) and of working
+    // periods (state 1), indexed by the state it enters.
+    Law laws[2][6];
 };
+
