@@ -23,21 +23,21 @@ public:
     // Writes the two histogram pictures of the report.
     void save_chart_images();
 
-    const Grafik_frame *diagramma_frame() const { return frame_diagramma; }
-    const Grafik_frame *rabota_frame() const { return frame_rabota; }
-    const Grafik_frame *vosst_frame() const { return frame_vosst; }
+    Grafik_frame *diagramma_frame() const { return frame_diagramma; }
+    Grafik_frame *rabota_frame() const { return frame_rabota; }
+    Grafik_frame *vosst_frame() const { return frame_vosst; }
 
     // Figures of the last run, read by the report.
     double kg = 0.0;
     double t0 = 0.0;
     double tv = 0.0;
 
-public slots:
-    void drawGrafiki();
-
 private slots:
     void _exit();
     void open_report_dlg();
+
+public slots:
+    void drawGrafiki();
 
 private:
     std::unique_ptr<Ui_Form_grafiki> ui;

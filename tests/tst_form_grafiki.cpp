@@ -41,6 +41,19 @@ void set_exponential(double test_time, double failure_rate, double repair_rate)
     set_test_time(test_time);
 }
 
+bool shows_colour(Grafik_frame *frame, QRgb colour)
+{
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+const QRgb green = qRgb(0, 142, 0);
+const QRgb red = qRgb(255, 0, 0);
+
 std::size_t heap_in_use()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -59,6 +72,8 @@ private slots:
 
     void figures_data();
     void figures();
+    void charts_show_the_run_data();
+    void charts_show_the_run();
     void recalculation_is_a_new_run();
     void close_hides_and_start_reuses();
     void warning_text_data();
@@ -120,6 +135,28 @@ void Tst_form_grafiki::figures()
     QCOMPARE(QString::number(window->kg, 'g', 6), kg);
     QCOMPARE(QString::number(window->t0, 'g', 6), t0);
     QCOMPARE(QString::number(window->tv, 'g', 6), tv);
+}
+
+void Tst_form_grafiki::charts_show_the_run_data()
+{
+    QTest::addColumn<double>("work");
+    QTest::addColumn<bool>("down_period");
+    QTest::newRow("up, then down to the end") << 12345.678 << true;
+    QTest::newRow("up all the time") << 2e5 << false;
+}
+
+void Tst_form_grafiki::charts_show_the_run()
+{
+    QFETCH(double, work);
+    QFETCH(bool, down_period);
+    set_fixed_periods(1e5, work, 1e9);
+    click("pushButton_recalculate");
+
+    QVERIFY(shows_colour(window->diagramma_frame(), green));
+    QCOMPARE(shows_colour(window->diagramma_frame(), red), down_period);
+    QVERIFY(shows_colour(window->rabota_frame(), green));
+    QVERIFY(!shows_colour(window->rabota_frame(), red));
+    QCOMPARE(shows_colour(window->vosst_frame(), red), down_period);
 }
 
 void Tst_form_grafiki::recalculation_is_a_new_run()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -321,6 +322,12 @@ void Tst_glavnoe_okno::test_windows_follow_spin_boxes()
         QCOMPARE(shown, title_band_showing(frame->size(), after));
         QVERIFY(shown != title_band_showing(frame->size(), before));
     }
+
+    // Both are freed with the main window.
+    const QPointer<Form_generators> older(windows[0]), newer(windows[1]);
+    window.reset();
+    QVERIFY(!older);
+    QVERIFY(!newer);
 }
 
 void Tst_glavnoe_okno::exit_code_data()
@@ -329,6 +336,7 @@ void Tst_glavnoe_okno::exit_code_data()
     QTest::newRow("Выход") << "exit button";
     QTest::newRow("Выход из программы") << "results window exit button";
     QTest::newRow("closing the main window") << "close";
+    QTest::newRow("closing the main window over the results") << "close over results";
 }
 
 void Tst_glavnoe_okno::exit_code()
@@ -349,6 +357,8 @@ void Tst_glavnoe_okno::exit_code()
             QVERIFY(results && results->isVisible());
             results->findChild<QPushButton *>("pushButton_exit")->click();
         } else {
+            if (way == "close over results")
+                find<QPushButton>("pushButton_grafiki")->click();
             window->close();
         }
     });
