@@ -52,7 +52,7 @@ QString law_note(const Law &law, Exactness exactness)
         return law.what + " with " + law.p1_name + " = 0";
     if (law.kind != DIST_EXP && law.p2 == 0.0)
         return law.what + " with " + law.p2_name + " = 0";
-    return law.what + ": its mean is too large to compute";
+    return law.what + ": its mean is beyond the range of doubles";
 }
 
 struct Element_laws

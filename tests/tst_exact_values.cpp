@@ -122,7 +122,7 @@ void Tst_exact_values::weibull_mean_follows_the_generators_law()
     QCOMPARE(mean.exactness, Exactness::Exact);
     compare_relative(mean.mean, 886.226925452758);
     compare_relative(veib_mean(1, 250).mean, 250);
-    // b^(1/nu) alone overflows here; the mean is out of reach, not infinite.
+    // b^(1/nu) * Gamma(1001) overflows: no value rather than an infinite one.
     QCOMPARE(veib_mean(0.001, 1e6).exactness, Exactness::Not_applicable);
 }
 
