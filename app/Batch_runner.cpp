@@ -270,7 +270,8 @@ void apply_assignment(const Batch_options &o)
     failure.liambda = failure.liambda * 0.00001;
     repair.liambda = repair.liambda * 0.00001;
     set_dist_kind(STAGE_BEZOTKAZ, o.kinds[STAGE_BEZOTKAZ]);
-    set_dist_kind(STAGE_VOSST, o.kinds[STAGE_VOSST]);
+    // Group 2 checks the exponential repair button in the main window.
+    set_dist_kind(STAGE_VOSST, o.gruppa == 2 ? DIST_EXP : o.kinds[STAGE_VOSST]);
     set_gruppa(o.gruppa);
     set_stage_params(STAGE_BEZOTKAZ, failure);
     set_stage_params(STAGE_VOSST, repair);

@@ -71,6 +71,7 @@ private slots:
     void the_same_seed_gives_the_same_output();
     void the_printed_seed_repeats_the_run();
     void figures_are_those_of_the_simulation();
+    void assignment_reaches_the_store_as_the_main_window_writes_it();
     void confidence_interval_contains_the_exact_availability_data();
     void confidence_interval_contains_the_exact_availability();
     void student_quantiles_data();
@@ -134,6 +135,31 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
     QCOMPARE(line_starting(outcome.out, "Up periods: "),
              QString("Up periods: %1, down periods: %2").arg(up.size()).arg(down.size()));
     QVERIFY(outcome.out.contains("\nThe run completed at the test time.\n"));
+}
+
+void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()
+{
+    Batch_parse parsed = parse_batch_options(
+        {"homework-batch", "--group", "ЛК7-102", "--failure-law", "weibull", "--failure-nu", "2",
+         "--failure-t1", "300", "--repair-law", "norm", "--repair-lambda", "7", "--repair-mu", "0.5",
+         "--time", "7"});
+    apply_assignment(parsed.options);
+    QCOMPARE(get_gruppa(), 1);
+    QCOMPARE(get_element_count(), std::int16_t(6));
+    QCOMPARE(get_dist_kind(STAGE_BEZOTKAZ), DIST_VEIB);
+    QCOMPARE(get_dist_kind(STAGE_VOSST), DIST_NORM);
+    QCOMPARE(get_stage_params(STAGE_BEZOTKAZ).niu, 2.0);
+    QCOMPARE(get_stage_params(STAGE_BEZOTKAZ).t1, 300.0);
+    QCOMPARE(get_stage_params(STAGE_VOSST).liambda, 7 * 0.00001);
+    QCOMPARE(get_stage_params(STAGE_VOSST).t, 0.5);
+    QCOMPARE(get_test_time(), 10000000.0);
+
+    // Group 2 repairs by its own exponential law, whatever law was chosen.
+    parsed.options.gruppa = 2;
+    apply_assignment(parsed.options);
+    QCOMPARE(get_element_count(), std::int16_t(3));
+    QCOMPARE(get_dist_kind(STAGE_VOSST), DIST_EXP);
+    QCOMPARE(get_dist_kind(STAGE_BEZOTKAZ), DIST_VEIB);
 }
 
 void Tst_batch_runner::confidence_interval_contains_the_exact_availability_data()
