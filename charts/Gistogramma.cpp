@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <vector>
@@ -15,12 +16,28 @@ namespace {
 constexpr double left_offset = 52.5;
 
 // Pixel rows of one column already decided by later bars. Every bar spans
-// the base line, so what the later bars cover is one run of rows around it.
+// the base line, so what the later bars cover is one run of rows around it,
+// save for corners that the painter leaves out (see corner_unpainted).
 struct Column_cover
 {
     std::int64_t top = 0;
     std::int64_t bottom = -1; // empty while bottom < top
+    std::vector<std::int64_t> holes;
 };
+
+// The painter's outline of a rectangle given with width w and height h
+// leaves out the corner of largest x and y when the line that leaves that
+// corner, toward the left for w and h of one sign and upward otherwise, is
+// cut at the device's edge: its first pixel left of, or above, -1.
+bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
+                      QPoint device_offset)
+{
+    if (w == 0 || h == 0)
+        return false;
+    if ((w > 0) == (h > 0))
+        return left + device_offset.x() < -1;
+    return top + device_offset.y() < -1;
+}
 
 } // namespace
 
@@ -104,6 +121,9 @@ void Gistogramma::draw_bars(QPaintDevice *on)
         return;
 
     QPainter painter(on);
+    const QTransform to_device = painter.deviceTransform();
+    const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
+                               has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
     const QRgb outline = qPremultiply(painter.pen().color().rgba());
     const bool failed = !intervals.front().state;
     const QRgb fill = qPremultiply((failed ? brush_red : brush_green).color().rgba());
@@ -139,24 +159,42 @@ void Gistogramma::draw_bars(QPaintDevice *on)
         const std::int64_t y_to = std::min<std::int64_t>(bottom, height - 1);
         if (b < 0 || a >= width || y_to < y_from)
             continue;
+        const std::int64_t corner =
+            corner_unpainted(bar_width, -h, a, top, device_offset) ? bottom : -1;
         for (std::int64_t c = std::max<std::int64_t>(a, 0); c <= std::min<std::int64_t>(b, width - 1);
              ++c) {
-            Column_cover &cover = covers[c];
             const bool edge = c == a || c == b;
+            const std::int64_t skipped = c == b ? corner : -1;
             const auto paint = [&](std::int64_t from, std::int64_t to) {
                 for (std::int64_t y = std::max(from, y_from); y <= std::min(to, y_to); ++y) {
+                    if (y == skipped)
+                        continue;
                     const bool line = edge || y == top || y == bottom;
                     pixels[y * stride + c] = line ? outline : fill;
                 }
             };
+            Column_cover &cover = covers[c];
             if (cover.bottom < cover.top) {
                 paint(top, bottom);
-                cover = {top, bottom};
+                cover.top = top;
+                cover.bottom = bottom;
             } else {
                 paint(top, cover.top - 1);
                 paint(cover.bottom + 1, bottom);
-                cover = {std::min(cover.top, top), std::max(cover.bottom, bottom)};
+                std::erase_if(cover.holes, [&](std::int64_t y) {
+                    if (y < top || y > bottom || y == skipped)
+                        return false;
+                    paint(y, y);
+                    return true;
+                });
+                if (skipped >= 0 && (skipped < cover.top || skipped > cover.bottom))
+                    cover.holes.push_back(skipped);
+                cover.top = std::min(cover.top, top);
+                cover.bottom = std::max(cover.bottom, bottom);
+                continue;
             }
+            if (skipped >= 0)
+                cover.holes.push_back(skipped);
         }
         painted_from = std::min(painted_from, y_from);
         painted_to = std::max(painted_to, y_to);

@@ -1,0 +1,282 @@
+#include "chart_images.h"
+
+#include "charts/Gistogramma.h"
+#include "model/generators.h"
+#include "model/random_source.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+const QRgb green = qRgb(0, 142, 0);
+const QRgb red = qRgb(255, 0, 0);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb white = qRgb(255, 255, 255);
+
+struct Layout
+{
+    int plot_height;
+    int plot_width;
+    int bar_gap;
+    int bar_width;
+
+    Layout(QSize size, int count) : plot_height(size.height() - 42), plot_width(size.width() - 105)
+    {
+        if (count == 1) {
+            bar_width = plot_width / 4;
+            bar_gap = plot_width / 2 - bar_width / 2;
+        } else {
+            bar_gap = plot_width / (2 * count);
+            bar_width = (plot_width - bar_gap) / count - bar_gap;
+        }
+    }
+
+    int bar_x(int i) const { return int(52.5 + (i - 1) * (bar_width + bar_gap) + bar_gap); }
+};
+
+QList<Interval> lengths(const QList<double> &values, bool up)
+{
+    QList<Interval> list;
+    double clock = 0;
+    for (double value : values) {
+        list.append(Interval{3, clock, clock + value, up});
+        clock += value;
+    }
+    return list;
+}
+
+QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value)
+{
+    QImage image = blank_image(size.width(), size.height());
+    Gistogramma chart(nullptr);
+    chart.set_title(QStringLiteral("Время работоспособности"));
+    chart.set_intervals(list);
+    chart.set_scale(int(list.size()), max_value);
+    chart.draw(&image);
+    return image;
+}
+
+// Every bar drawn on its own with QPainter over the frame; bars of no
+// length (NaN) are not drawn, so a chart of them paints the frame alone.
+QImage draw_directly(QSize size, const QList<Interval> &list, double max_value)
+{
+    QList<Interval> unknown = list;
+    for (Interval &interval : unknown)
+        interval.end = std::numeric_limits<double>::quiet_NaN();
+    QImage image = draw_histogram(size, unknown, max_value);
+    const Layout g(size, int(list.size()));
+    for (qsizetype i = 1; i <= list.size(); ++i) {
+        QPainter painter(&image);
+        painter.setBrush(list.front().state ? QColor(green) : QColor(red));
+        const double v = list[i - 1].end - list[i - 1].start;
+        const int h = int(g.plot_height * v / (1.1 * max_value));
+        painter.drawRect(QRect(g.bar_x(int(i)), 21 + g.plot_height, g.bar_width, -h));
+    }
+    return image;
+}
+
+QList<double> random_values(int count, double max_value)
+{
+    QList<double> values;
+    for (int k = 0; k < count; ++k)
+        values.append(k % 7 == 0 ? 0.0 : max_value * rand_uniform());
+    return values;
+}
+
+} // namespace
+
+class Tst_gistogramma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { random_source::seed(5); }
+
+    void three_bars_in_700_pixels()
+    {
+        const QImage image = draw_histogram(QSize(700, 420), lengths({10, 20, 5}, true), 20);
+        const Layout g(QSize(700, 420), 3);
+        QCOMPARE(g.plot_width, 595);
+        QCOMPARE(g.bar_gap, 99);
+        QCOMPARE(g.bar_width, 66);
+        const int base = 399;
+        const int heights[] = {171, 343, 85}; // 378 * v / 22
+        const int starts[] = {151, 316, 481};
+        for (int i = 0; i < 3; ++i) {
+            const int x = starts[i];
+            const int top = base - heights[i];
+            QCOMPARE(image.pixel(x - 1, base - 2), white);
+            QCOMPARE(image.pixel(x, base - 2), black);
+            QCOMPARE(image.pixel(x + 1, base - 2), green);
+            QCOMPARE(image.pixel(x + 65, base - 2), green);
+            QCOMPARE(image.pixel(x + 66, base - 2), black);
+            QCOMPARE(image.pixel(x + 67, base - 2), white);
+            QCOMPARE(image.pixel(x + 30, top), black);
+            QCOMPARE(image.pixel(x + 30, top + 1), green);
+            QVERIFY(image.pixel(x + 30, top - 1) != green);
+        }
+    }
+
+    void a_single_bar_is_centred_and_reaches_the_top_line()
+    {
+        const QImage image = draw_histogram(QSize(700, 420), lengths({7.5}, false), 7.5);
+        // 148 wide from 52 + 297 - 74; the eighth grid line is 343 above the base.
+        const int top = 399 - 343;
+        QCOMPARE(image.pixel(274, 300), white);
+        QCOMPARE(image.pixel(275, 300), black);
+        QCOMPARE(image.pixel(276, 300), red);
+        QCOMPARE(image.pixel(422, 300), red);
+        QCOMPARE(image.pixel(423, 300), black);
+        QCOMPARE(image.pixel(424, 300), white);
+        QCOMPARE(image.pixel(350, top), black);
+        QCOMPARE(image.pixel(350, top + 1), red);
+        QCOMPARE(image.pixel(450, top), qRgb(142, 142, 142)); // the grid line beside it
+        QCOMPARE(image.pixel(350, top - 1), white);
+    }
+
+    void up_bars_are_green_and_down_bars_red_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("up") << true << green;
+        QTest::newRow("down") << false << red;
+    }
+
+    void up_bars_are_green_and_down_bars_red()
+    {
+        QFETCH(bool, up);
+        QFETCH(QRgb, colour);
+        QList<Interval> list = lengths({3, 4, 5, 6}, up);
+        list[2].state = !up; // the first interval decides
+        const QImage image = draw_histogram(QSize(700, 420), list, 6);
+        const Layout g(QSize(700, 420), 4);
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(image.pixel(g.bar_x(i) + g.bar_width / 2, 390), colour);
+    }
+
+    void no_bars_paint_nothing()
+    {
+        QImage image = blank_image(700, 420);
+        const QImage untouched = image;
+        Gistogramma chart(&image);
+        chart.set_title(QStringLiteral("Время восстановления"));
+        chart.draw(nullptr);
+        QCOMPARE(image, untouched);
+        chart.set_intervals(lengths({1, 2}, true));
+        chart.set_scale(0, 2);
+        chart.draw(nullptr);
+        QCOMPARE(image, untouched);
+    }
+
+    void a_saved_picture_has_its_own_layout()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage widget_sized = blank_image(300, 200);
+        Gistogramma chart(&widget_sized);
+        chart.set_title(QStringLiteral("Время работоспособности"));
+        chart.set_intervals(lengths({2, 4, 1}, true));
+        chart.set_scale(3, 4);
+        const QString file = dir.filePath(QStringLiteral("1.png"));
+        chart.save_image(file, 700, 420);
+        const QImage saved(file);
+        QCOMPARE(saved.size(), QSize(700, 420));
+        const QImage expected = draw_histogram(QSize(700, 420), lengths({2, 4, 1}, true), 4);
+        QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        QCOMPARE(saved.pixel(350, 399), black); // plot_height 378: the base line
+        QCOMPARE(saved.pixel(350, 399 - 343), black); // the full bar's top
+    }
+
+    void an_empty_picture_is_white()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Gistogramma chart(nullptr);
+        const QString file = dir.filePath(QStringLiteral("2.png"));
+        chart.save_image(file, 700, 420);
+        QImage expected(700, 420, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QCOMPARE(QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    }
+
+    void bars_never_rise_above_the_plot_data()
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("max_value");
+        QTest::newRow("all of length 0") << QList<double>{0, 0, 0} << 0.0;
+        QTest::newRow("scale 0") << QList<double>{0, 2, 5} << 0.0;
+        QTest::newRow("tiny scale") << QList<double>{1, 1e300} << 1e-300;
+        QTest::newRow("infinite length") << QList<double>{3, inf, 1} << 3.0;
+    }
+
+    void bars_never_rise_above_the_plot()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, max_value);
+        const QImage image = draw_histogram(QSize(700, 420), lengths(values, true), max_value);
+        for (int y = 0; y < 21; ++y) {
+            for (int x = 0; x < 700; ++x)
+                QVERIFY(image.pixel(x, y) != green);
+        }
+    }
+
+    void fast_drawing_is_exact_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<bool>("up");
+
+        random_source::seed(9);
+        const QSize size(700, 420);
+        QTest::newRow("one") << size << random_values(2, 10).mid(1) << true;
+        QTest::newRow("three") << size << QList<double>{10, 0, 5} << false;
+        QTest::newRow("50") << size << random_values(50, 3) << true;
+        QTest::newRow("gap 1") << size << random_values(297, 3) << true;
+        QTest::newRow("touching bars") << size << random_values(400, 3) << false;
+        QTest::newRow("one per pixel") << size << random_values(595, 3) << true;
+        QTest::newRow("more bars than pixels") << size << random_values(3000, 3) << true;
+        QTest::newRow("many more") << size << random_values(20000, 3) << false;
+        QList<double> rising;
+        for (int k = 0; k < 5000; ++k)
+            rising.append(k * 0.001 + (k % 3) * 0.0007);
+        QTest::newRow("rising") << size << rising << true;
+        QList<double> falling(rising.rbegin(), rising.rend());
+        QTest::newRow("falling") << size << falling << true;
+        QTest::newRow("narrow frame") << QSize(60, 300) << random_values(40, 3) << true;
+        QTest::newRow("frame smaller than its margins")
+            << QSize(30, 25) << random_values(200, 3) << false;
+        // Bars reach past the left edge, where the painter leaves a corner out.
+        QTest::newRow("frame narrower than its margins")
+            << QSize(10, 19) << QList<double>{1, 2, 3, 4} << true;
+    }
+
+    void fast_drawing_is_exact()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<double>, values);
+        QFETCH(bool, up);
+        const QList<Interval> list = lengths(values, up);
+        double max_value = 0;
+        for (double value : values)
+            max_value = std::max(max_value, value);
+        const QImage image = draw_histogram(size, list, max_value);
+        const QImage expected = draw_directly(size, list, max_value);
+        QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // A smaller scale lets bars run past the top of the picture.
+        const QImage over = draw_histogram(size, list, max_value / 3);
+        const QImage over_expected = draw_directly(size, list, max_value / 3);
+        difference = image_difference(over, over_expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+};
+
+QTEST_MAIN(Tst_gistogramma)
+#include "tst_gistogramma.moc"
