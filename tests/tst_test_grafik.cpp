@@ -1,0 +1,222 @@
+#include "chart_images.h"
+
+#include "charts/Test_grafik.h"
+#include "model/Task_params.h"
+#include "model/generators.h"
+#include "model/random_source.h"
+
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const QRgb red = qRgb(255, 0, 0);
+const QRgb black = qRgb(0, 0, 0);
+const QRgb white = qRgb(255, 255, 255);
+
+Stage_params law(double niu, double liambda, double sigma, double t1)
+{
+    Stage_params p;
+    p.niu = niu;
+    p.liambda = liambda;
+    p.sigma = sigma;
+    p.t1 = t1;
+    return p;
+}
+
+void set_law(Stage stage, Dist_kind kind, Stage_params params)
+{
+    set_dist_kind(stage, kind);
+    set_stage_params(stage, params);
+}
+
+int red_pixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == red;
+    }
+    return count;
+}
+
+// The text as the chart's default painter draws it on a white picture.
+QImage text_on_white(QSize size, QPoint at, const QString &text)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawText(at, text);
+    return image;
+}
+
+} // namespace
+
+class Tst_test_grafik : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        random_source::set_scripted({});
+        random_source::seed(3);
+    }
+
+    void cleanup() { random_source::set_scripted({}); }
+
+    void the_value_axis_follows_the_law_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::addColumn<double>("x_max");
+        QTest::newRow("normal, wide") << int(DIST_NORM) << law(0, 0, 5, 10) << 30.0;
+        QTest::newRow("normal, narrow") << int(DIST_NORM) << law(0, 0, 5, 30) << 60.0;
+        QTest::newRow("normal, at 3 sigma") << int(DIST_NORM) << law(0, 0, 5, 15) << 35.0;
+        QTest::newRow("weibull") << int(DIST_VEIB) << law(2, 0, 0, 100)
+                                 << 2 * log2_scaled(2, 100);
+        QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << 0.0;
+        QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << 10.0;
+        QTest::newRow("exponential") << int(DIST_EXP) << law(0, 0.25, 0, 0) << 24.0;
+    }
+
+    void the_value_axis_follows_the_law()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        QFETCH(double, x_max);
+        QCOMPARE(test_x_max(Dist_kind(kind), params), x_max);
+    }
+
+    void a_normal_sample_fills_the_plot()
+    {
+        set_law(STAGE_VOSST, DIST_NORM, law(0, 0, 5, 10));
+        set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 1, 0, 0));
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        QCOMPARE(chart.sample_count, 1000);
+        chart.set_stage(STAGE_VOSST);
+        chart.sample_count = 1 << 16;
+        chart.draw(nullptr);
+
+        // The tallest bar stands at least 1/1.1 of the plot height, none above it.
+        int tallest = 0;
+        int tallest_x = 0;
+        for (int x = 22; x < 679; ++x) {
+            int y = 398;
+            while (y > 21 && image.pixel(x, y) == red)
+                --y;
+            if (398 - y > tallest) {
+                tallest = 398 - y;
+                tallest_x = x;
+            }
+        }
+        QVERIFY(tallest >= 340);
+        QVERIFY(tallest <= 377);
+        // Around 10 of 0..30: a third of the way along the plot.
+        QVERIFY2(std::abs(tallest_x - (21 + 658 / 3)) < 40, qPrintable(QString::number(tallest_x)));
+        // 6 sigma above the mean: nothing beyond 40 of 30.
+        for (int y = 22; y < 398; ++y)
+            QCOMPARE(image.pixel(660, y), white);
+    }
+
+    void every_counted_value_is_in_its_bin()
+    {
+        // r = 16384 gives -ln(16384 / 32767) = 0.693, bin 14 of 126 over 0..6.
+        set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 1, 0, 0));
+        int n = 0;
+        random_source::set_scripted([&n] { return n++ % 2 == 0 ? 16384 : 0; });
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        chart.draw(nullptr);
+        QCOMPARE(n, 1000);
+
+        // Half the values are infinite (U = 0) and not counted, so the one
+        // full bin reaches 1/1.1 of the plot: 343 of 378 pixels.
+        const int x = 21 + 14 * 658 / 126;
+        QCOMPARE(image.pixel(x, 300), black);
+        QCOMPARE(image.pixel(x + 1, 300), red);
+        QCOMPARE(image.pixel(x + 4, 300), red);
+        QCOMPARE(image.pixel(x + 5, 300), black);
+        QCOMPARE(image.pixel(x + 2, 399 - 343), black);
+        QCOMPARE(image.pixel(x + 2, 399 - 342), red);
+        QCOMPARE(image.pixel(x + 2, 399 - 344), white);
+        QCOMPARE(red_pixels(image), 4 * 342);
+
+        // The top label: 1.1 / (6 / 126).
+        const QImage label = text_on_white(image.size(), QPoint(6, 19), QStringLiteral("23.1"));
+        for (int y = 1; y < 21; ++y) {
+            for (int lx = 1; lx < 60; ++lx)
+                QCOMPARE(image.pixel(lx, y), label.pixel(lx, y));
+        }
+    }
+
+    void samples_without_bins_paint_flat_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::addColumn<int>("sample_count");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << 1000
+                                             << QSize(700, 420);
+        QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << 1000
+                                          << QSize(700, 420);
+        QTest::newRow("weibull, endless axis") << int(DIST_VEIB) << law(1e-300, 0, 0, 1) << 1000
+                                               << QSize(700, 420);
+        QTest::newRow("no values") << int(DIST_NORM) << law(0, 0, 5, 10) << 0 << QSize(700, 420);
+        QTest::newRow("negative count") << int(DIST_NORM) << law(0, 0, 5, 10) << -5
+                                        << QSize(700, 420);
+        QTest::newRow("bars 0 wide") << int(DIST_NORM) << law(0, 0, 5, 10) << 1000
+                                     << QSize(160, 200);
+        QTest::newRow("smaller than its margins") << int(DIST_NORM) << law(0, 0, 5, 10) << 1000
+                                                  << QSize(20, 15);
+    }
+
+    void samples_without_bins_paint_flat()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        QFETCH(int, sample_count);
+        QFETCH(QSize, size);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        QImage image = blank_image(size.width(), size.height());
+        Test_grafik chart(&image);
+        chart.sample_count = sample_count;
+        chart.draw(nullptr);
+        QCOMPARE(red_pixels(image), 0);
+    }
+
+    void nothing_counted_shows_a_top_of_1()
+    {
+        set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 0, 0, 0));
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        chart.draw(nullptr);
+        const QImage label = text_on_white(image.size(), QPoint(6, 19), QStringLiteral("1"));
+        for (int y = 1; y < 21; ++y) {
+            for (int x = 1; x < 60; ++x)
+                QCOMPARE(image.pixel(x, y), label.pixel(x, y));
+        }
+    }
+
+    void each_paint_draws_a_new_sample()
+    {
+        set_law(STAGE_BEZOTKAZ, DIST_NORM, law(0, 0, 5, 10));
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        chart.draw(nullptr);
+        const QImage first = image;
+        chart.draw(nullptr);
+        QVERIFY(image != first);
+        // The axis labels stay.
+        for (int y = 400; y < 420; ++y) {
+            for (int x = 0; x < 700; ++x)
+                QCOMPARE(image.pixel(x, y), first.pixel(x, y));
+        }
+    }
+};
+
+QTEST_MAIN(Tst_test_grafik)
+#include "tst_test_grafik.moc"
