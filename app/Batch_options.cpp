@@ -45,7 +45,8 @@ const Parameter_option parameter_options[] = {
      "Normal mean t1, or Weibull parameter t1, of the time to repair"},
     {"repair-sigma", STAGE_VOSST, &Stage_params::sigma, 1000000,
      "Normal deviation σ of the time to repair"},
-    {"repair-nu", STAGE_VOSST, &Stage_params::niu, 1000000, "Weibull shape ν of the time to repair"},
+    {"repair-nu", STAGE_VOSST, &Stage_params::niu, 1000000,
+     "Weibull shape ν of the time to repair"},
     {"repair-mu", STAGE_VOSST, &Stage_params::t, 1000000,
      "Group 2: exponential repair rate μ, in 1/h without scaling"},
 };
@@ -132,34 +133,37 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     parser.setApplicationDescription(QString::fromUtf8(description));
 
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    const QCommandLineOption group({"g", "group"},
-                                   "Study group: 0, 1, 2 or ЛК7-101, ЛК7-102, ЛК7-103 (default 0).",
-                                   "group");
+    const QCommandLineOption group(
+        {"g", "group"}, "Study group: 0, 1, 2 or ЛК7-101, ЛК7-102, ЛК7-103 (default 0).", "group");
     const QCommandLineOption failure_law(
-        "failure-law", "Law of the time to failure, groups 0 and 1: exp, norm or weibull (default exp).",
-        "law");
+        "failure-law",
+        "Law of the time to failure, groups 0 and 1: exp, norm or weibull (default exp).", "law");
     const QCommandLineOption repair_law(
-        "repair-law", "Law of the time to repair, groups 0 and 1: exp, norm or weibull (default exp).",
-        "law");
-    const QCommandLineOption time({"n", "time"},
-                                  "Test time 10^n hours, n from 4 to 7 (default 5).", "n");
+        "repair-law",
+        "Law of the time to repair, groups 0 and 1: exp, norm or weibull (default exp).", "law");
+    const QCommandLineOption time({"n", "time"}, "Test time 10^n hours, n from 4 to 7 (default 5).",
+                                  "n");
     const QCommandLineOption seed(
-        "seed", "Seed of the random sequence, 0 to 18446744073709551615 (default: from the clock; "
-                "the seed used is printed).",
+        "seed",
+        "Seed of the random sequence, 0 to 18446744073709551615 (default: from the clock; "
+        "the seed used is printed).",
         "N");
     const QCommandLineOption runs(
-        "runs", QString("Independent runs one after another, 1 to %1 (default 1); more than one "
-                        "prints each figure's mean and 95 % confidence interval.")
-                    .arg(batch_max_runs),
+        "runs",
+        QString("Independent runs one after another, 1 to %1 (default 1); more than one "
+                "prints each figure's mean and 95 % confidence interval.")
+            .arg(batch_max_runs),
         "N");
     const QCommandLineOption report(
         "report", "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png.",
         "DIR");
     const QCommandLineOption templates(
-        "templates", "Folder of the report's fragment files (default: the current folder if it "
-                     "holds them, else the shipped ones).",
+        "templates",
+        "Folder of the report's fragment files (default: the current folder if it "
+        "holds them, else the shipped ones).",
         "DIR");
-    const QCommandLineOption variant("variant", "Report: variant number, 1 to 42 (default 1).", "N");
+    const QCommandLineOption variant("variant", "Report: variant number, 1 to 42 (default 1).",
+                                     "N");
     const QCommandLineOption student("student", "Report: the student's name (default empty).",
                                      "name");
     const QCommandLineOption teacher("teacher", "Report: the teacher's name (default Вельдамов).",
@@ -174,9 +178,12 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     QList<QCommandLineOption> parameters;
     for (const Parameter_option &p : parameter_options) {
         const double defaults = Batch_options().entered[p.stage].*p.field;
-        parameters.append(QCommandLineOption(
-            p.name, QString("%1 (0 to %2, default %3).").arg(p.description).arg(p.max, 0, 'f', 0).arg(defaults),
-            "x"));
+        parameters.append(QCommandLineOption(p.name,
+                                             QString("%1 (0 to %2, default %3).")
+                                                 .arg(p.description)
+                                                 .arg(p.max, 0, 'f', 0)
+                                                 .arg(defaults),
+                                             "x"));
         parser.addOption(parameters.last());
     }
     parser.addOption(time);
@@ -211,7 +218,8 @@ Batch_parse parse_batch_options(const QStringList &arguments)
 
     Batch_options &o = result.options;
     if (parser.isSet(group) && !parse_group(parser.value(group), o.gruppa))
-        return fail(error_line("group", "0, 1, 2, ЛК7-101, ЛК7-102 or ЛК7-103", parser.value(group)));
+        return fail(
+            error_line("group", "0, 1, 2, ЛК7-101, ЛК7-102 or ЛК7-103", parser.value(group)));
     if (parser.isSet(failure_law) && !parse_law(parser.value(failure_law), o.kinds[STAGE_BEZOTKAZ]))
         return fail(error_line("failure-law", "exp, norm or weibull", parser.value(failure_law)));
     if (parser.isSet(repair_law) && !parse_law(parser.value(repair_law), o.kinds[STAGE_VOSST]))

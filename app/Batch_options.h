@@ -19,7 +19,7 @@ struct Batch_options
     bool has_seed = false;
     std::uint64_t seed = 0;
     int runs = 1;
-    QString report_dir; // empty: no report
+    QString report_dir;    // empty: no report
     QString templates_dir; // empty: the current folder's fragments, else the shipped ones
     // The report dialog's fields, with its defaults.
     int variant = 1;

@@ -19,11 +19,11 @@
 namespace {
 
 // t(0.975, df) for df = 1..30; beyond, the Cornish-Fisher series is exact to 1e-6.
-constexpr double t_975_table[] = {
-    12.706205, 4.302653, 3.182446, 2.776445, 2.570582, 2.446912, 2.364624, 2.306004,
-    2.262157,  2.228139, 2.200985, 2.178813, 2.160369, 2.144787, 2.131450, 2.119905,
-    2.109816,  2.100922, 2.093024, 2.085963, 2.079614, 2.073873, 2.068658, 2.063899,
-    2.059539,  2.055529, 2.051831, 2.048407, 2.045230, 2.042272};
+constexpr double t_975_table[] = {12.706205, 4.302653, 3.182446, 2.776445, 2.570582, 2.446912,
+                                  2.364624,  2.306004, 2.262157, 2.228139, 2.200985, 2.178813,
+                                  2.160369,  2.144787, 2.131450, 2.119905, 2.109816, 2.100922,
+                                  2.093024,  2.085963, 2.079614, 2.073873, 2.068658, 2.063899,
+                                  2.059539,  2.055529, 2.051831, 2.048407, 2.045230, 2.042272};
 
 QString format_precise(double value)
 {
@@ -36,7 +36,8 @@ QString stage_text(Dist_kind kind, const Stage_params &p)
     case DIST_EXP:
         return QString("exponential, λ = %1 ×10^-5 1/h").arg(format_figure(p.liambda));
     case DIST_NORM:
-        return QString("normal, t1 = %1 h, σ = %2 h").arg(format_figure(p.t1), format_figure(p.sigma));
+        return QString("normal, t1 = %1 h, σ = %2 h")
+            .arg(format_figure(p.t1), format_figure(p.sigma));
     default:
         return QString("Weibull, ν = %1, t1 = %2").arg(format_figure(p.niu), format_figure(p.t1));
     }
@@ -199,17 +200,17 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.prepod = o.teacher;
     details.year = o.year;
     const QString templates = templates_folder(o);
-    const Report_outcome outcome = assemble_report(details, assignment_from_store(),
-                                                   {figures.t0, figures.tv, figures.kg}, templates,
-                                                   out.path());
+    const Report_outcome outcome =
+        assemble_report(details, assignment_from_store(), {figures.t0, figures.tv, figures.kg},
+                        templates, out.path());
     switch (outcome.kind) {
     case Report_outcome::Kind::Open_error:
         error = "homework-batch: report not written: Ошибка при открытии файла "
-                + out.filePath(outcome.file);
+            + out.filePath(outcome.file);
         return {};
     case Report_outcome::Kind::Read_error:
         error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
-                + " (fragments from " + templates + ")";
+            + " (fragments from " + templates + ")";
         return {};
     case Report_outcome::Kind::Written:
         break;
@@ -234,8 +235,8 @@ double student_t_975(int df)
     const double z2 = z * z;
     const double v = df;
     return z + z * (z2 + 1) / (4 * v) + z * ((5 * z2 + 16) * z2 + 3) / (96 * v * v)
-           + z * (((3 * z2 + 19) * z2 + 17) * z2 - 15) / (384 * v * v * v)
-           + z * ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) / (92160 * v * v * v * v);
+        + z * (((3 * z2 + 19) * z2 + 17) * z2 - 15) / (384 * v * v * v)
+        + z * ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) / (92160 * v * v * v * v);
 }
 
 Estimate estimate_mean(const QList<double> &values)
@@ -278,7 +279,8 @@ void apply_assignment(const Batch_options &o)
     set_test_time(std::pow(10.0, double(o.time_exponent)));
 }
 
-QList<Run_summary> run_replications(int runs, QList<Interval> *first_up, QList<Interval> *first_down)
+QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
+                                    QList<Interval> *first_down)
 {
     System_model model;
     QList<Run_summary> summaries;
@@ -316,7 +318,8 @@ QString format_text(const Batch_results &r)
             text += QString("%1: %2%3 (%4)\n")
                         .arg(c.caption, format_figure(run.figures.*c.field), c.unit,
                              exact_text(exact, exact.*c.exact, c.unit));
-        text += QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
+        text +=
+            QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
     } else {
         text += QString("Runs: %1, one after another from the seed\n").arg(r.runs.size());

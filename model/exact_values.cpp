@@ -47,7 +47,7 @@ QString law_note(const Law &law, Exactness exactness)
 {
     if (exactness == Exactness::Approximate)
         return law.what + " with " + law.p1_name + " < 6" + law.p2_name
-               + ": negative draws count as 0";
+            + ": negative draws count as 0";
     if (law.p1 == 0.0)
         return law.what + " with " + law.p1_name + " = 0";
     if (law.kind != DIST_EXP && law.p2 == 0.0)
