@@ -23,28 +23,45 @@ inline double rand_uniform()
     return generators_detail::uniform_values[random_source::next()];
 }
 
-// The laws' transforms of a given uniform U, for callers that must choose U.
-inline double exp_from_uniform(double u, double liambda)
+// The laws' transforms of a given uniform U, for callers that must choose U,
+// with the constants of a law (-1 / lambda, 1 / niu) computed once by callers
+// that draw many periods of it.
+inline double exp_factor(double liambda)
 {
-    return std::log(u) * (-1.0 / liambda);
+    return -1.0 / liambda;
 }
 
-inline double veib_from_uniform(double u, double niu, double b)
+inline double veib_exponent(double niu)
+{
+    return 1.0 / niu;
+}
+
+inline double exp_from_log(double log_u, double factor)
+{
+    return log_u * factor;
+}
+
+inline double exp_from_uniform(double u, double factor)
+{
+    return exp_from_log(std::log(u), factor);
+}
+
+inline double veib_from_uniform(double u, double b, double exponent)
 {
     const double x = -b * std::log(1 - u);
-    return std::pow(x, 1.0 / niu);
+    return std::pow(x, exponent);
 }
 
 // -ln(U) / lambda, unguarded.
 inline double rand_exp(double liambda)
 {
-    return exp_from_uniform(rand_uniform(), liambda);
+    return exp_from_uniform(rand_uniform(), exp_factor(liambda));
 }
 
 // P(X <= x) = 1 - exp(-x^niu / b), unguarded.
 inline double rand_veib(double niu, double b)
 {
-    return veib_from_uniform(rand_uniform(), niu, b);
+    return veib_from_uniform(rand_uniform(), b, veib_exponent(niu));
 }
 
 // Sum of twelve uniforms on [m/12 - sigma/2, m/12 + sigma/2]: mean m,

@@ -11,25 +11,25 @@ namespace {
 
 // U = 0 would make an exponential period of a positive rate infinite: the
 // element would never fail again. Such a U is drawn again.
-double draw_exp(double liambda)
+double draw_exp(const System_model::Law &law)
 {
-    if (!(liambda > 0))
-        return rand_exp(liambda);
+    if (!(law.a > 0))
+        return rand_exp(law.a);
     double u;
     do
         u = rand_uniform();
     while (u == 0.0);
-    return exp_from_uniform(u, liambda);
+    return exp_from_uniform(u, law.factor);
 }
 
 // U = 1 makes a Weibull period infinite (undefined at scale 0).
-double draw_veib(double niu, double b)
+double draw_veib(const System_model::Law &law)
 {
     double u;
     do
         u = rand_uniform();
     while (u == 1.0);
-    return veib_from_uniform(u, niu, b);
+    return veib_from_uniform(u, law.b, law.factor);
 }
 
 // A period undefined at rate 0 never ends, like every other draw at that
@@ -39,14 +39,59 @@ double draw(const System_model::Law &law)
     double d;
     switch (law.kind) {
     case DIST_EXP:
-        d = draw_exp(law.a);
+        d = draw_exp(law);
         break;
     case DIST_NORM:
         d = rand_norm(law.a, law.b);
         break;
     default:
-        d = draw_veib(law.a, law.b);
+        d = draw_veib(law);
     }
+    if (std::isnan(d))
+        return std::numeric_limits<double>::infinity();
+    return d < 0 ? 0.0 : d;
+}
+
+// Uniform draws taken ahead in blocks, with their logarithms, for runs whose
+// laws are all exponential: the logarithms of a block do not wait for one
+// another, while each event of a run waits for the one before it. The draws
+// keep the order of the sequence.
+class Log_uniforms
+{
+public:
+    void next(double &u, double &log_u)
+    {
+        if (pos == block)
+            refill();
+        u = values[pos];
+        log_u = logs[pos];
+        ++pos;
+    }
+
+private:
+    void refill()
+    {
+        for (int i = 0; i < block; ++i)
+            values[i] = rand_uniform();
+        for (int i = 0; i < block; ++i)
+            logs[i] = std::log(values[i]);
+        pos = 0;
+    }
+
+    static constexpr int block = 256;
+    double values[block];
+    double logs[block];
+    int pos = block;
+};
+
+// draw() of an exponential law, from the block.
+double draw_exp(const System_model::Law &law, Log_uniforms &uniforms)
+{
+    double u, log_u;
+    do
+        uniforms.next(u, log_u);
+    while (u == 0.0 && law.a > 0);
+    const double d = exp_from_log(log_u, law.factor);
     if (std::isnan(d))
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
@@ -64,15 +109,25 @@ double mean_of(const System_model::Law &law)
     }
 }
 
+System_model::Law exp_law(double liambda)
+{
+    return {DIST_EXP, liambda, 0.0, exp_factor(liambda)};
+}
+
+System_model::Law veib_law(double niu, double b)
+{
+    return {DIST_VEIB, niu, b, veib_exponent(niu)};
+}
+
 System_model::Law stage_law(Dist_kind kind, const Stage_params &p)
 {
     switch (kind) {
     case DIST_EXP:
-        return {DIST_EXP, p.liambda, 0.0};
+        return exp_law(p.liambda);
     case DIST_NORM:
-        return {DIST_NORM, p.t1, p.sigma};
+        return {DIST_NORM, p.t1, p.sigma, 0.0};
     default:
-        return {DIST_VEIB, p.niu, p.t1};
+        return veib_law(p.niu, p.t1);
     }
 }
 
@@ -96,9 +151,9 @@ void System_model::choose_laws()
     const Stage_params &failure = stage_params[STAGE_BEZOTKAZ];
     for (int i = 0; i < element_count; ++i) {
         if (gruppa > 1) {
-            laws[1][i] = i < element_count - 1 ? Law{DIST_VEIB, failure.niu, failure.t1}
-                                               : Law{DIST_NORM, failure.t, failure.sigma};
-            laws[0][i] = Law{DIST_EXP, stage_params[STAGE_VOSST].t, 0.0};
+            laws[1][i] = i < element_count - 1 ? veib_law(failure.niu, failure.t1)
+                                               : Law{DIST_NORM, failure.t, failure.sigma, 0.0};
+            laws[0][i] = exp_law(stage_params[STAGE_VOSST].t);
         } else {
             laws[1][i] = stage_law(dist_kinds[STAGE_BEZOTKAZ], failure);
             laws[0][i] = stage_law(dist_kinds[STAGE_VOSST], stage_params[STAGE_VOSST]);
@@ -138,6 +193,31 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
     load_params();
     element_count = std::clamp(element_count, 1, 6);
     choose_laws();
+    bool all_exponential = true;
+    for (int i = 0; i < element_count; ++i)
+        all_exponential = all_exponential && laws[0][i].kind == DIST_EXP && laws[1][i].kind == DIST_EXP;
+
+    elem_intervals.reserve(elem_intervals.size() + expected_records());
+    Run_result result;
+    if (all_exponential) {
+        auto uniforms = std::make_unique<Log_uniforms>();
+        result = simulate([&uniforms](const Law &law) { return draw_exp(law, *uniforms); },
+                          elem_intervals, up_intervals, down_intervals);
+    } else {
+        result = simulate(draw, elem_intervals, up_intervals, down_intervals);
+    }
+    // The charts keep these lists as long as they are shown: give back what
+    // growth or the estimate left unused, when that is worth a copy.
+    for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
+        if (list->capacity() > list->size() + list->size() / 8 + 16)
+            list->squeeze();
+    return result;
+}
+
+template <typename Draw>
+Run_result System_model::simulate(Draw draw_period, QList<Interval> &elem_intervals,
+                                  QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+{
     const int n = element_count;
     const double end_time = test_time;
     event_times = std::make_unique<double[]>(n);
@@ -148,13 +228,12 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
         times[i] = 0.0;
         states[i] = 1;
     }
-    elem_intervals.reserve(elem_intervals.size() + expected_records());
 
     // A period starts for element i in the state it has just entered and
     // never runs past the end of the test.
     const auto start_period = [&](int i) {
         const double start = times[i];
-        double end = start + draw(laws[states[i]][i]);
+        double end = start + draw_period(laws[states[i]][i]);
         if (end > end_time)
             end = end_time;
         times[i] = end;
@@ -205,10 +284,5 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
 
     event_times.reset();
     element_states.reset();
-    // The charts keep these lists as long as they are shown: give back what
-    // growth or the estimate left unused, when that is worth a copy.
-    for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
-        if (list->capacity() > list->size() + list->size() / 8 + 16)
-            list->squeeze();
     return result;
 }

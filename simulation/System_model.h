@@ -53,11 +53,17 @@ public:
     }
 
     // Index of the smallest of times[0..n-1]; ties go to the lowest index.
+    // Without branches: which element comes next is random, and a branch on
+    // it would be mispredicted at nearly every event.
     static int earliest(const double *times, int n)
     {
         int k = 0;
-        for (int i = 1; i < n; ++i)
-            k = times[k] > times[i] ? i : k;
+        double best = times[0];
+        for (int i = 1; i < n; ++i) {
+            const int later = best > times[i];
+            k ^= (k ^ i) & -later;
+            best = later ? times[i] : best;
+        }
         return k;
     }
 
@@ -67,9 +73,13 @@ public:
         Dist_kind kind = DIST_EXP;
         double a = 0.0; // rate, normal mean or Weibull shape
         double b = 0.0; // normal deviation or Weibull scale
+        double factor = 0.0; // exp_factor(rate) or veib_exponent(shape)
     };
 
 private:
+    template <typename Draw>
+    Run_result simulate(Draw draw_period, QList<Interval> &elem_intervals,
+                        QList<Interval> &up_intervals, QList<Interval> &down_intervals);
     void choose_laws();
     qsizetype expected_records() const;
 
