@@ -227,10 +227,10 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     return out.filePath(report_document_name);
 }
 
-// QHash's AES hashing (QCommandLineParser keeps its option names in one)
-// leaves the upper halves of the AVX registers in use on processors with VAES.
-// Until they are cleared every SSE instruction of the simulation waits on
-// them: the runs take a quarter to a third longer.
+// Qt's QHash (QCommandLineParser keeps its option names in one) leaves the
+// upper halves of the AVX registers in use on processors with AVX-512 and
+// VAES. Until they are cleared every SSE instruction of the simulation waits
+// on them: the runs take a quarter to a third longer.
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx")]] void clear_upper_halves()
 {
