@@ -16,10 +16,6 @@
 #include <iterator>
 #include <limits>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // t(0.975, df) for df = 1..30; beyond, the Cornish-Fisher series is exact to 1e-6.
@@ -227,25 +223,6 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     return out.filePath(report_document_name);
 }
 
-// Qt's QHash (QCommandLineParser keeps its option names in one) leaves the
-// upper halves of the AVX registers in use on processors with AVX-512 and
-// VAES. Until they are cleared every SSE instruction of the simulation waits
-// on them: the runs take a quarter to a third longer.
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx")]] void clear_upper_halves()
-{
-    _mm256_zeroupper();
-}
-
-void leave_avx_state()
-{
-    if (__builtin_cpu_supports("avx"))
-        clear_upper_halves();
-}
-#else
-void leave_avx_state() {}
-#endif
-
 } // namespace
 
 double student_t_975(int df)
@@ -305,7 +282,6 @@ void apply_assignment(const Batch_options &o)
 QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
                                     QList<Interval> *first_down)
 {
-    leave_avx_state();
     System_model model;
     QList<Run_summary> summaries;
     summaries.reserve(runs);

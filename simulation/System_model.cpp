@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // U = 0 would make an exponential period of a positive rate infinite: the
@@ -96,6 +100,25 @@ double draw_exp(const System_model::Law &law, Log_uniforms &uniforms)
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
 }
+
+// Qt's QHash hashes with AES instructions on processors that have VAES, and
+// leaves the upper halves of the AVX registers in use. Until they are
+// cleared, every SSE instruction of a run waits on them: log() takes twice
+// as long, and a run a quarter to a third longer.
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx")]] void clear_upper_halves()
+{
+    _mm256_zeroupper();
+}
+
+void leave_avx_state()
+{
+    if (__builtin_cpu_supports("avx"))
+        clear_upper_halves();
+}
+#else
+void leave_avx_state() {}
+#endif
 
 double mean_of(const System_model::Law &law)
 {
@@ -198,6 +221,7 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
         all_exponential = all_exponential && laws[0][i].kind == DIST_EXP && laws[1][i].kind == DIST_EXP;
 
     elem_intervals.reserve(elem_intervals.size() + expected_records());
+    leave_avx_state();
     Run_result result;
     if (all_exponential) {
         auto uniforms = std::make_unique<Log_uniforms>();
