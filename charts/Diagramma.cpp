@@ -26,11 +26,20 @@ enum Column_look : std::uint8_t {
 constexpr std::uint8_t look_kind = 3;
 constexpr std::uint8_t look_failed = 4;
 
-struct Column_decision
+// The deciding record of a pixel: its list position above its look, so the
+// larger of two decisions is the later record's; 0 is none.
+using Column_decision = std::uint64_t;
+constexpr int look_bits = 3;
+
+Column_decision decide(std::int64_t position, std::uint8_t look)
 {
-    std::int64_t order = -1; // list position of the deciding record
-    std::uint8_t look = look_none;
-};
+    return (std::uint64_t(position) << look_bits) | look;
+}
+
+std::uint8_t look_of(Column_decision decision)
+{
+    return std::uint8_t(decision & ((1u << look_bits) - 1));
+}
 
 // All rectangles of one row share their vertical span, so a pixel column of
 // the row shows only the last record (in list order) that touches it. The
@@ -44,8 +53,13 @@ struct Row_columns
     std::int64_t height = 0; // of every rectangle of the row; 0 draws lines
     std::int64_t top = 0;    // pixel rows covered, inclusive
     std::int64_t bottom = 0;
-    std::vector<Column_decision> columns;
-    std::vector<Column_decision> bottom_pixels;
+    // Starts known to give the column fast_column, which saves the division
+    // for the many records that share a pixel.
+    double fast_low = 1;
+    double fast_high = 0;
+    std::int64_t fast_column = 0;
+    std::vector<Column_decision> columns; // one per pixel column
+    std::vector<Column_decision> bottom_pixels; // only when some corner is left out
 };
 
 struct Row_geometry
@@ -71,42 +85,60 @@ Row_columns make_row(const Row_geometry &g, std::int64_t r)
     row.bottom = std::max(y, y + row.height);
     row.outlined = r == g.row_count;
     row.visible = row.bottom >= 0 && row.top < g.device_height && g.device_width > 0;
-    if (row.visible) {
-        row.columns.resize(g.device_width);
-        row.bottom_pixels.resize(g.device_width);
-    }
+    if (row.visible)
+        row.columns.assign(g.device_width, 0);
     return row;
 }
 
-// Rows by number, built on first use; the program's rows are all small numbers.
+// Rows by number. The program's rows are small numbers, built up front;
+// others are built on first use.
 class Row_table
 {
 public:
-    explicit Row_table(const Row_geometry &geometry) : geometry(geometry) { small.fill(-1); }
-
-    Row_columns *find(std::int64_t r)
+    explicit Row_table(const Row_geometry &geometry) : geometry(geometry)
     {
-        std::int32_t *slot;
-        if (r >= 0 && r < std::int64_t(small.size())) {
-            slot = &small[r];
-        } else {
-            slot = &other.try_emplace(r, -1).first->second;
-        }
-        if (*slot < 0) {
-            *slot = std::int32_t(rows.size());
-            rows.push_back(make_row(geometry, r));
-        }
-        Row_columns &row = rows[*slot];
-        return row.visible ? &row : nullptr;
+        for (std::size_t r = 0; r < small_rows.size(); ++r)
+            small_rows[r] = build(std::int64_t(r));
     }
 
-    const std::deque<Row_columns> &all() const { return rows; }
+    // Null for a row that shows nowhere on the device.
+    Row_columns *find(std::int64_t r)
+    {
+        if (std::uint64_t(r) < small_rows.size()) [[likely]]
+            return small_rows[r];
+        return find_other(r);
+    }
+
+    const std::deque<Row_columns> &visible() const { return rows; }
+
+    void start_bottom_pixels()
+    {
+        for (Row_columns &row : rows)
+            row.bottom_pixels.assign(geometry.device_width, 0);
+    }
 
 private:
+    Q_NEVER_INLINE Row_columns *find_other(std::int64_t r)
+    {
+        const auto [place, inserted] = other_rows.try_emplace(r, nullptr);
+        if (inserted)
+            place->second = build(r);
+        return place->second;
+    }
+
+    Row_columns *build(std::int64_t r)
+    {
+        Row_columns row = make_row(geometry, r);
+        if (!row.visible)
+            return nullptr;
+        rows.push_back(std::move(row));
+        return &rows.back();
+    }
+
     Row_geometry geometry;
-    std::array<std::int32_t, 64> small;
-    std::unordered_map<std::int64_t, std::int32_t> other;
-    std::deque<Row_columns> rows;
+    std::array<Row_columns *, 16> small_rows;
+    std::unordered_map<std::int64_t, Row_columns *> other_rows;
+    std::deque<Row_columns> rows; // stable addresses
 };
 
 // The painter's outline of a rectangle given with width w and height h
@@ -141,6 +173,78 @@ QRgb pixel_colour(const Look_colours &colours, std::uint8_t look, bool outline_l
     default:
         return fill;
     }
+}
+
+using Record_lists = std::array<const QList<Interval> *, 3>;
+
+enum class Decided { columns, bottom_pixels };
+
+// One pass over the records in list order. The columns pass decides whole
+// columns and tells whether any rectangle leaves its corner out; only then
+// does a second pass decide the bottom pixels, skipping those corners.
+template <Decided decided>
+bool decide_columns(const Record_lists &lists, Row_table &rows, const Pixel_scale &scale,
+                    int margin, int width, QPoint device_offset)
+{
+    bool corners_left_out = false;
+    double no_width_low;
+    double no_width_high;
+    scale.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
+    std::int64_t position = 0;
+    for (const QList<Interval> *list : lists) {
+        for (const Interval &interval : *list) {
+            const std::int64_t order = position++;
+            Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
+            if (!row)
+                continue;
+            Column_decision *const columns = decided == Decided::columns
+                                                 ? row->columns.data()
+                                                 : row->bottom_pixels.data();
+            const std::uint8_t failed = interval.state ? 0 : look_failed;
+            const double length = interval.end - interval.start;
+            if (interval.start >= row->fast_low && interval.start <= row->fast_high
+                && length >= no_width_low && length <= no_width_high) {
+                // A line one pixel wide at the known column: all outline.
+                const std::int64_t c = row->fast_column;
+                if (row->height != 0 && c >= 0 && c < width)
+                    columns[c] = decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                continue;
+            }
+            std::int64_t x;
+            std::int64_t w;
+            if (!scale.pixel(interval.start, margin, x) || !scale.pixel(length, 0, w))
+                continue;
+            scale.same_pixel_range(interval.start, margin, x, row->fast_low, row->fast_high);
+            row->fast_column = x;
+            if (w == 0 && row->height == 0)
+                continue; // a rectangle of no width and no height paints nothing
+            const std::int64_t a = std::min(x, x + w);
+            const std::int64_t b = std::max(x, x + w);
+            if (b < 0 || a >= width)
+                continue;
+            const bool corner = corner_unpainted(w, row->height, a, row->top, device_offset);
+            corners_left_out = corners_left_out || corner;
+            const std::int64_t from = std::max<std::int64_t>(a, 0);
+            const std::int64_t to = std::min<std::int64_t>(b, width - 1);
+            const Column_decision inside =
+                decide(order, (row->outlined ? look_interior : look_solid) | failed);
+            const bool keeps_corner = decided == Decided::bottom_pixels && corner && b == to;
+            const Column_decision kept = keeps_corner ? columns[b] : 0;
+            for (std::int64_t c = from; c <= to; ++c)
+                columns[c] = inside;
+            if (row->outlined) {
+                const Column_decision edge = decide(order, look_edge | failed);
+                if (a == from)
+                    columns[a] = edge;
+                if (b == to)
+                    columns[b] = edge;
+            }
+            if (keeps_corner)
+                columns[b] = kept; // not painted: it shows what the records before left
+
+        }
+    }
+    return corners_left_out;
 }
 
 } // namespace
@@ -216,49 +320,19 @@ void Diagramma::draw_intervals()
                                qPremultiply(brush_red.color().rgba())};
 
     Row_table rows(Row_geometry{plot_height, margin, row_height, row_gap, row_count, width, height});
-    const double span = t_max - t_min;
-    std::int64_t order = 0;
-    for (const QList<Interval> *list : {&intervals, &up_intervals, &down_intervals}) {
-        for (const Interval &interval : *list) {
-            const std::int64_t position = order++;
-            Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
-            if (!row)
-                continue;
-            const double left = interval.start * plot_width / span + margin;
-            const double length = (interval.end - interval.start) * plot_width / span;
-            if (!has_pixel(left) || !has_pixel(length))
-                continue;
-            const std::int64_t x = truncate_pixel(left);
-            const std::int64_t w = truncate_pixel(length);
-            if (w == 0 && row->height == 0)
-                continue; // a rectangle of no width and no height paints nothing
-            const std::int64_t a = std::min(x, x + w);
-            const std::int64_t b = std::max(x, x + w);
-            if (b < 0 || a >= width)
-                continue;
-            const std::int64_t from = std::max<std::int64_t>(a, 0);
-            const std::int64_t to = std::min<std::int64_t>(b, width - 1);
-            const std::uint8_t failed = interval.state ? 0 : look_failed;
-            const std::int64_t corner =
-                corner_unpainted(w, row->height, a, row->top, device_offset) ? b : -1;
-            for (std::int64_t c = from; c <= to; ++c) {
-                std::uint8_t look = look_solid;
-                if (row->outlined)
-                    look = (c == a || c == b) ? look_edge : look_interior;
-                const Column_decision decision{position, std::uint8_t(look | failed)};
-                row->columns[c] = decision;
-                if (c != corner)
-                    row->bottom_pixels[c] = decision;
-            }
-        }
+    const Pixel_scale scale(plot_width, t_max - t_min);
+    const Record_lists lists{&intervals, &up_intervals, &down_intervals};
+    const bool corners_left_out =
+        decide_columns<Decided::columns>(lists, rows, scale, margin, width, device_offset);
+    if (corners_left_out) {
+        rows.start_bottom_pixels();
+        decide_columns<Decided::bottom_pixels>(lists, rows, scale, margin, width, device_offset);
     }
 
     std::vector<const Row_columns *> visible;
     std::int64_t y_from = height;
     std::int64_t y_to = -1;
-    for (const Row_columns &row : rows.all()) {
-        if (!row.visible)
-            continue;
+    for (const Row_columns &row : rows.visible()) {
         visible.push_back(&row);
         y_from = std::min(y_from, std::max<std::int64_t>(row.top, 0));
         y_to = std::max(y_to, std::min<std::int64_t>(row.bottom, height - 1));
@@ -282,16 +356,18 @@ void Diagramma::draw_intervals()
         auto *line = reinterpret_cast<QRgb *>(layer.scanLine(int(y - y_from)));
         for (int c = 0; c < width; ++c) {
             const Row_columns *shown = nullptr;
-            const Column_decision *decision = nullptr;
+            Column_decision decision = 0;
             for (const Row_columns *row : covering) {
-                const Column_decision &d = y == row->bottom ? row->bottom_pixels[c] : row->columns[c];
-                if (d.look != look_none && (!decision || d.order > decision->order)) {
+                const Column_decision d = corners_left_out && y == row->bottom
+                                              ? row->bottom_pixels[c]
+                                              : row->columns[c];
+                if (d > decision) {
                     shown = row;
-                    decision = &d;
+                    decision = d;
                 }
             }
-            if (decision)
-                line[c] = pixel_colour(colours, decision->look, y == shown->top || y == shown->bottom);
+            if (shown)
+                line[c] = pixel_colour(colours, look_of(decision), y == shown->top || y == shown->bottom);
         }
     }
     painter.drawImage(QPoint(0, int(y_from)), layer);

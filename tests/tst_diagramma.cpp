@@ -85,6 +85,19 @@ QList<Interval> periods(int first_row, int rows, int count, double t_max, double
     return list;
 }
 
+// Dense records starting on or next to the pixel edges of a 700 pixel frame.
+QList<Interval> on_pixel_edges(int count, double t_max)
+{
+    const double pixel = t_max / 658;
+    QList<Interval> list;
+    for (int k = 0; k < count; ++k) {
+        const double start = (k / 8) * pixel * (k % 3 == 0 ? 1.0 : 1 + 1e-15 * (k % 5 - 2));
+        const double length = k % 4 == 0 ? pixel : pixel * rand_uniform() / 50;
+        list.append(Interval{k % 4, start, start + length, k % 2 == 0});
+    }
+    return list;
+}
+
 // Anywhere, also outside the time axis and with lengths of 0 and below.
 QList<Interval> scattered(int first_row, int rows, int count, double t_max)
 {
@@ -221,6 +234,9 @@ private slots:
         QTest::newRow("six elements, all lists")
             << 1 << QSize(1000, 600) << 5000.0 << periods(0, 6, 30000, 5000, 1)
             << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1);
+        QTest::newRow("starts on pixel edges")
+            << 0 << size << 7777.0 << on_pixel_edges(40000, 7777) << QList<Interval>()
+            << QList<Interval>();
         QTest::newRow("zero widths and outside the axis")
             << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
             << scattered(3, 1, 1000, 1000);

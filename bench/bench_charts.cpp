@@ -1,0 +1,124 @@
+#include "charts/Diagramma.h"
+#include "charts/Gistogramma.h"
+#include "charts/Test_grafik.h"
+#include "model/Task_params.h"
+#include "model/generators.h"
+#include "model/random_source.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Run_records
+{
+    QList<Interval> elem;
+    QList<Interval> up;
+    QList<Interval> down;
+    double t_max;
+};
+
+// A run of three elements over the test time: consecutive periods of
+// alternating state per element, three element records to one system record.
+Run_records run_records(qsizetype count)
+{
+    random_source::seed(17);
+    Run_records run;
+    run.t_max = 1e5;
+    const qsizetype per_row = count / 4;
+    const double mean = run.t_max / double(per_row);
+    for (int row = 0; row < 4; ++row) {
+        double clock = 0;
+        for (qsizetype k = 0; k < per_row; ++k) {
+            const double end = clock + 2 * mean * rand_uniform();
+            const bool working = k % 2 == 0;
+            const Interval interval{row, clock, end, working};
+            if (row < 3)
+                run.elem.append(interval);
+            else
+                (working ? run.up : run.down).append(interval);
+            clock = end;
+        }
+    }
+    return run;
+}
+
+void paint_diagram(benchmark::State &state, qsizetype count)
+{
+    set_gruppa(0);
+    const Run_records run = run_records(count);
+    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    Diagramma chart(&image);
+    chart.set_t_max(run.t_max);
+    chart.set_title(QStringLiteral("Диаграмма работы и восстановления"));
+    chart.set_intervals(run.elem, run.up, run.down);
+    for (auto _ : state) {
+        chart.draw(nullptr);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+void diagram_paint_1e3(benchmark::State &state)
+{
+    paint_diagram(state, 1000);
+}
+
+void diagram_paint_1e6(benchmark::State &state)
+{
+    paint_diagram(state, 1000000);
+}
+
+void paint_histogram(benchmark::State &state, qsizetype count)
+{
+    const Run_records run = run_records(count * 4);
+    double longest = 0;
+    for (const Interval &interval : run.up)
+        longest = std::max(longest, interval.end - interval.start);
+    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    Gistogramma chart(&image);
+    chart.set_title(QStringLiteral("Время работоспособности"));
+    chart.set_intervals(run.up);
+    chart.set_scale(int(run.up.size()), longest);
+    for (auto _ : state) {
+        chart.draw(nullptr);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["bars"] = double(run.up.size());
+}
+
+void histogram_paint_1e3(benchmark::State &state)
+{
+    paint_histogram(state, 1000);
+}
+
+void histogram_paint_1e5(benchmark::State &state)
+{
+    paint_histogram(state, 100000);
+}
+
+void test_chart_paint_2p20_normal(benchmark::State &state)
+{
+    random_source::seed(1);
+    Stage_params params;
+    params.t1 = 10;
+    params.sigma = 5;
+    set_stage_params(STAGE_BEZOTKAZ, params);
+    set_dist_kind(STAGE_BEZOTKAZ, DIST_NORM);
+    QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
+    Test_grafik chart(&image);
+    chart.set_title(QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+    chart.sample_count = 1 << 20;
+    for (auto _ : state) {
+        chart.draw(nullptr);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+} // namespace
+
+BENCHMARK(diagram_paint_1e3)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
