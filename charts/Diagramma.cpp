@@ -1,7 +1,7 @@
 #include "Diagramma.h"
 
 #include "model/Task_params.h"
-#include "pixel_math.h"
+#include "Pixel_scale.h"
 
 #include <QImage>
 #include <QPaintDevice>

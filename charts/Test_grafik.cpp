@@ -1,16 +1,18 @@
 #include "Test_grafik.h"
 
 #include "model/generators.h"
+#include "Bin_index.h"
 #include "pixel_math.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
-constexpr int bin_count = 126;
+constexpr int bin_count = Bin_index::bin_count;
 
 struct Bins
 {
@@ -18,16 +20,34 @@ struct Bins
     int counted = 0;
 };
 
-// Values at or beyond x_max, below -x_max/126, infinite or NaN have no bin.
+// The values are drawn a block at a time and sorted afterwards: sorting
+// each value as it comes makes every draw wait for the one before to be
+// counted. Neighbouring values mostly fall into one bin; counting them in
+// separate lanes keeps each increment from waiting for the one before.
 template <typename Draw>
 Bins sort_into_bins(int sample_count, double x_max, Draw draw)
 {
+    constexpr int block = 512;
+    constexpr int lanes = 4;
+    const Bin_index bin_of(x_max);
+    std::array<double, block> values;
+    std::array<std::array<int, bin_count>, lanes> counts{};
+    for (int done = 0; done < sample_count;) {
+        const int n = std::min(block, sample_count - done);
+        for (int k = 0; k < n; ++k)
+            values[k] = draw();
+        for (int k = 0; k < n; ++k) {
+            const int bin = bin_of(values[k]);
+            if (bin >= 0)
+                ++counts[k % lanes][bin];
+        }
+        done += n;
+    }
     Bins bins;
-    for (int n = 0; n < sample_count; ++n) {
-        const double index = draw() / x_max * bin_count;
-        if (index > -1 && index < bin_count) {
-            ++bins.counts[static_cast<int>(index)];
-            ++bins.counted;
+    for (const auto &lane : counts) {
+        for (int i = 0; i < bin_count; ++i) {
+            bins.counts[i] += lane[i];
+            bins.counted += lane[i];
         }
     }
     return bins;
