@@ -18,7 +18,6 @@ namespace {
 
 // How the last record touching a pixel column of a row paints that column.
 enum Column_look : std::uint8_t {
-    look_none = 0,
     look_solid = 1,    // element row: outline and fill of one colour
     look_edge = 2,     // system row, left or right end: all outline
     look_interior = 3, // system row: outline at top and bottom, fill between
