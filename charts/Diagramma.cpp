@@ -2,6 +2,7 @@
 
 #include "model/Task_params.h"
 #include "Pixel_scale.h"
+#include "avx_state.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -321,6 +322,7 @@ void Diagramma::draw_intervals()
     Row_table rows(Row_geometry{plot_height, margin, row_height, row_gap, row_count, width, height});
     const Pixel_scale scale(plot_width, t_max - t_min);
     const Record_lists lists{&intervals, &up_intervals, &down_intervals};
+    leave_avx_state();
     const bool corners_left_out =
         decide_columns<Decided::columns>(lists, rows, scale, margin, width, device_offset);
     if (corners_left_out) {

@@ -1,5 +1,6 @@
 #include "Gistogramma.h"
 
+#include "avx_state.h"
 #include "pixel_math.h"
 
 #include <QImage>
@@ -137,6 +138,7 @@ void Gistogramma::draw_bars(QPaintDevice *on)
     std::int64_t painted_from = height;
     std::int64_t painted_to = -1;
     std::vector<Column_cover> covers(width);
+    leave_avx_state();
 
     // From the last bar back: each pixel takes the colour of the last bar
     // over it, as if every bar had been drawn in order, and is written once.

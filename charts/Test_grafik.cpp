@@ -2,6 +2,7 @@
 
 #include "model/generators.h"
 #include "Bin_index.h"
+#include "avx_state.h"
 #include "pixel_math.h"
 
 #include <QPaintDevice>
@@ -105,6 +106,7 @@ void Test_grafik::draw_frame()
 void Test_grafik::draw_sample()
 {
     const Stage_params p = params;
+    leave_avx_state();
     Bins bins;
     switch (dist_kind) {
     case DIST_NORM:
