@@ -1,6 +1,7 @@
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Test_grafik.h"
+#include "charts/avx_state.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
@@ -57,6 +58,8 @@ void paint_diagram(benchmark::State &state, qsizetype count)
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
+    // The painting leaves the AVX state that slows the benchmarks after it.
+    leave_avx_state();
 }
 
 void diagram_paint_1e3(benchmark::State &state)
@@ -85,6 +88,7 @@ void paint_histogram(benchmark::State &state, qsizetype count)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["bars"] = double(run.up.size());
+    leave_avx_state();
 }
 
 void histogram_paint_1e3(benchmark::State &state)
@@ -113,6 +117,8 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
+    // The painting leaves the AVX state that slows the benchmarks after it.
+    leave_avx_state();
 }
 
 } // namespace
