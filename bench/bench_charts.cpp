@@ -1,7 +1,7 @@
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Test_grafik.h"
-#include "charts/avx_state.h"
+#include "model/avx_state.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"

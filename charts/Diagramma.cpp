@@ -2,7 +2,7 @@
 
 #include "model/Task_params.h"
 #include "Pixel_scale.h"
-#include "avx_state.h"
+#include "model/avx_state.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -140,20 +140,6 @@ private:
     std::unordered_map<std::int64_t, Row_columns *> other_rows;
     std::deque<Row_columns> rows; // stable addresses
 };
-
-// The painter's outline of a rectangle given with width w and height h
-// leaves out the corner of largest x and y when the line that leaves that
-// corner, toward the left for w and h of one sign and upward otherwise, is
-// cut at the device's edge: its first pixel left of, or above, -1.
-bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
-                      QPoint device_offset)
-{
-    if (w == 0 || h == 0)
-        return false;
-    if ((w > 0) == (h > 0))
-        return left + device_offset.x() < -1;
-    return top + device_offset.y() < -1;
-}
 
 struct Look_colours
 {

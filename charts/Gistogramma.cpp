@@ -1,6 +1,6 @@
 #include "Gistogramma.h"
 
-#include "avx_state.h"
+#include "model/avx_state.h"
 #include "pixel_math.h"
 
 #include <QImage>
@@ -25,20 +25,6 @@ struct Column_cover
     std::int64_t bottom = -1; // empty while bottom < top
     std::vector<std::int64_t> holes;
 };
-
-// The painter's outline of a rectangle given with width w and height h
-// leaves out the corner of largest x and y when the line that leaves that
-// corner, toward the left for w and h of one sign and upward otherwise, is
-// cut at the device's edge: its first pixel left of, or above, -1.
-bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
-                      QPoint device_offset)
-{
-    if (w == 0 || h == 0)
-        return false;
-    if ((w > 0) == (h > 0))
-        return left + device_offset.x() < -1;
-    return top + device_offset.y() < -1;
-}
 
 } // namespace
 

@@ -2,7 +2,7 @@
 
 #include "model/generators.h"
 #include "Bin_index.h"
-#include "avx_state.h"
+#include "model/avx_state.h"
 #include "pixel_math.h"
 
 #include <QPaintDevice>

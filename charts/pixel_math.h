@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include <cmath>
 #include <cstdint>
 
@@ -22,4 +24,18 @@ inline std::int64_t truncate_pixel(double value)
 inline int layout_pixel(double value)
 {
     return static_cast<int>(value);
+}
+
+// The painter's outline of a rectangle given with width w and height h
+// leaves out the corner of largest x and y when the line that leaves that
+// corner, toward the left for w and h of one sign and upward otherwise, is
+// cut at the device's edge: its first pixel left of, or above, -1.
+inline bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
+                      QPoint device_offset)
+{
+    if (w == 0 || h == 0)
+        return false;
+    if ((w > 0) == (h > 0))
+        return left + device_offset.x() < -1;
+    return top + device_offset.y() < -1;
 }

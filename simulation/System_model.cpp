@@ -1,15 +1,12 @@
 #include "System_model.h"
 
+#include "model/avx_state.h"
 #include "model/exact_values.h"
 #include "model/generators.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -100,25 +97,6 @@ double draw_exp(const System_model::Law &law, Log_uniforms &uniforms)
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
 }
-
-// Qt's QHash hashes with AES instructions on processors that have VAES, and
-// leaves the upper halves of the AVX registers in use. Until they are
-// cleared, every SSE instruction of a run waits on them: log() takes twice
-// as long, and a run a quarter to a third longer.
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("avx")]] void clear_upper_halves()
-{
-    _mm256_zeroupper();
-}
-
-void leave_avx_state()
-{
-    if (__builtin_cpu_supports("avx"))
-        clear_upper_halves();
-}
-#else
-void leave_avx_state() {}
-#endif
 
 double mean_of(const System_model::Law &law)
 {
