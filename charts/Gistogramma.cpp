@@ -1,5 +1,6 @@
 #include "Gistogramma.h"
 
+#include "bar_labels.h"
 #include "model/avx_state.h"
 #include "pixel_math.h"
 
@@ -88,12 +89,10 @@ void Gistogramma::draw_frame(QPaintDevice *on)
 
     // One label per bar, also where they overlap: the picture stays that of
     // drawing every label.
-    const int labels_y = margin + plot_height + 15;
     const double step = double(bar_width) + bar_gap;
-    for (int i = 1; i <= bar_count; ++i) {
-        const double x = left_offset + bar_width / 3 + bar_gap + (i - 1) * step;
-        painter.drawText(layout_pixel(x), labels_y, QString::number(i));
-    }
+    draw_bar_labels(painter, bar_count, [&](int i) {
+        return layout_pixel(left_offset + bar_width / 3 + bar_gap + (i - 1) * step);
+    }, margin + plot_height + 15);
 
     painter.drawText(layout_pixel(left_offset + plot_width / 2 - 2.5 * title.size()), margin - 4,
                      title);
