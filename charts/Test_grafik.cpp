@@ -25,18 +25,18 @@ struct Bins
 // each value as it comes makes every draw wait for the one before to be
 // counted. Neighbouring values mostly fall into one bin; counting them in
 // separate lanes keeps each increment from waiting for the one before.
+// draw(out, n) fills out[0..n-1] with the next n values.
 template <typename Draw>
 Bins sort_into_bins(int sample_count, double x_max, Draw draw)
 {
     constexpr int block = 512;
-    constexpr int lanes = 4;
+    constexpr int lanes = 8;
     const Bin_index bin_of(x_max);
     std::array<double, block> values;
     std::array<std::array<int, bin_count>, lanes> counts{};
     for (int done = 0; done < sample_count;) {
         const int n = std::min(block, sample_count - done);
-        for (int k = 0; k < n; ++k)
-            values[k] = draw();
+        draw(values.data(), n);
         for (int k = 0; k < n; ++k) {
             const int bin = bin_of(values[k]);
             if (bin >= 0)
@@ -110,13 +110,20 @@ void Test_grafik::draw_sample()
     Bins bins;
     switch (dist_kind) {
     case DIST_NORM:
-        bins = sort_into_bins(sample_count, x_max, [&] { return rand_norm(p.t1, p.sigma); });
+        bins = sort_into_bins(sample_count, x_max,
+                              [&](double *out, int n) { rand_norm_n(p.t1, p.sigma, out, n); });
         break;
     case DIST_VEIB:
-        bins = sort_into_bins(sample_count, x_max, [&] { return rand_veib(p.niu, p.t1); });
+        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
+            for (int k = 0; k < n; ++k)
+                out[k] = rand_veib(p.niu, p.t1);
+        });
         break;
     default:
-        bins = sort_into_bins(sample_count, x_max, [&] { return rand_exp(p.liambda); });
+        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
+            for (int k = 0; k < n; ++k)
+                out[k] = rand_exp(p.liambda);
+        });
         break;
     }
 

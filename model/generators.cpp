@@ -14,7 +14,10 @@ Uniform_table make_uniform_table()
 
 } // namespace generators_detail
 
-double rand_norm(double m, double sigma)
+namespace {
+
+// rand_norm's twelve draws and their sum, inlined into both callers.
+[[gnu::always_inline]] inline double normal_variate(double m, double sigma)
 {
     const double hi = sigma * 0.5 + m / 12;
     const double lo = m / 12 + sigma * (-0.5);
@@ -41,6 +44,19 @@ double rand_norm(double m, double sigma)
         add_word(random_source::next_word());
     }
     return 12 * lo + (hi - lo) * sum;
+}
+
+} // namespace
+
+double rand_norm(double m, double sigma)
+{
+    return normal_variate(m, sigma);
+}
+
+void rand_norm_n(double m, double sigma, double *out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = normal_variate(m, sigma);
 }
 
 double log2_scaled(double a, double b)

@@ -68,5 +68,8 @@ inline double rand_veib(double niu, double b)
 // deviation sigma, within [m - 6 sigma, m + 6 sigma]; may be negative.
 double rand_norm(double m, double sigma);
 
+// out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.
+void rand_norm_n(double m, double sigma, double *out, int n);
+
 // b * ln(2^(1/a)), or 0 for a = 0.
 double log2_scaled(double a, double b);
