@@ -38,6 +38,7 @@ private slots:
     void norm_takes_twelve_in_order();
     void norm_bounds_data();
     void norm_bounds();
+    void norm_block_equals_single_draws();
     void degenerate_arguments();
     void log2_scaled_values();
 
@@ -133,6 +134,19 @@ void Tst_generators::norm_bounds()
     }
     if (m < 3 * sigma)
         QVERIFY(negative);
+}
+
+void Tst_generators::norm_block_equals_single_draws()
+{
+    // Also after a single draw that leaves the rest of an engine word.
+    random_source::seed(31);
+    rand_uniform();
+    std::vector<double> block(100);
+    rand_norm_n(50.0, 5.0, block.data(), int(block.size()));
+    random_source::seed(31);
+    rand_uniform();
+    for (double value : block)
+        QCOMPARE(rand_norm(50.0, 5.0), value);
 }
 
 void Tst_generators::degenerate_arguments()
