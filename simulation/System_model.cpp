@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -96,6 +101,22 @@ double draw_exp(const System_model::Law &law, Log_uniforms &uniforms)
     if (std::isnan(d))
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
+}
+
+// A run writes its element list once, front to back, into fresh memory: in
+// 2 MiB pages that costs a few page faults instead of thousands.
+void advise_huge_pages(void *data, std::size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 double mean_of(const System_model::Law &law)
@@ -199,6 +220,7 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
         all_exponential = all_exponential && laws[0][i].kind == DIST_EXP && laws[1][i].kind == DIST_EXP;
 
     elem_intervals.reserve(elem_intervals.size() + expected_records());
+    advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
     leave_avx_state();
     Run_result result;
     if (all_exponential) {
