@@ -33,14 +33,7 @@ Law stage_law(Dist_kind kind, const Stage_params &p, const QString &stage)
 
 Law_mean law_mean(const Law &law)
 {
-    switch (law.kind) {
-    case DIST_EXP:
-        return exp_mean(law.p1);
-    case DIST_NORM:
-        return norm_mean(law.p1, law.p2);
-    default:
-        return veib_mean(law.p1, law.p2);
-    }
+    return law_mean(law.kind, law.p1, law.p2);
 }
 
 QString law_note(const Law &law, Exactness exactness)
@@ -104,6 +97,18 @@ void structure_sums(std::int32_t gruppa, int n, const double *a, double &up, dou
 }
 
 } // namespace
+
+Law_mean law_mean(Dist_kind kind, double p1, double p2)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return exp_mean(p1);
+    case DIST_NORM:
+        return norm_mean(p1, p2);
+    default:
+        return veib_mean(p1, p2);
+    }
+}
 
 Law_mean exp_mean(double liambda)
 {

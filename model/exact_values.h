@@ -25,6 +25,9 @@ Law_mean exp_mean(double liambda);
 Law_mean norm_mean(double m, double sigma);
 // P(X <= x) = 1 - exp(-x^niu / b): mean b^(1/niu) * Gamma(1 + 1/niu).
 Law_mean veib_mean(double niu, double b);
+// The mean of a law by its kind: p1 is the rate, normal mean or Weibull
+// shape, p2 the normal deviation or Weibull scale.
+Law_mean law_mean(Dist_kind kind, double p1, double p2);
 
 struct Exact_assignment
 {

@@ -119,18 +119,6 @@ void advise_huge_pages(void *data, std::size_t bytes)
 #endif
 }
 
-double mean_of(const System_model::Law &law)
-{
-    switch (law.kind) {
-    case DIST_EXP:
-        return exp_mean(law.a).mean;
-    case DIST_NORM:
-        return norm_mean(law.a, law.b).mean;
-    default:
-        return veib_mean(law.a, law.b).mean;
-    }
-}
-
 System_model::Law exp_law(double liambda)
 {
     return {DIST_EXP, liambda, 0.0, exp_factor(liambda)};
@@ -189,7 +177,8 @@ qsizetype System_model::expected_records() const
 {
     double records = 0;
     for (int i = 0; i < element_count; ++i) {
-        const double cycle = mean_of(laws[1][i]) + mean_of(laws[0][i]);
+        const double cycle = law_mean(laws[1][i].kind, laws[1][i].a, laws[1][i].b).mean
+                             + law_mean(laws[0][i].kind, laws[0][i].a, laws[0][i].b).mean;
         if (!(cycle > 0) || !std::isfinite(cycle))
             return 0;
         records += 2 * test_time / cycle + 1;
