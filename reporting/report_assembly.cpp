@@ -37,8 +37,10 @@ QString law_name(Dist_kind kind)
     }
 }
 
-void write_law_params(QTextStream &out, Dist_kind kind, const Stage_params &p)
+QString law_params(Dist_kind kind, const Stage_params &p)
 {
+    QString text;
+    QTextStream out(&text);
     switch (kind) {
     case DIST_EXP:
         out << u"λ="_s << p.liambda;
@@ -50,6 +52,8 @@ void write_law_params(QTextStream &out, Dist_kind kind, const Stage_params &p)
         out << u"t1="_s << p.t1 << u"<br>ν="_s << p.niu;
         break;
     }
+    out.flush();
+    return text;
 }
 
 QString fragment_14(std::int32_t gruppa)
@@ -108,27 +112,23 @@ Report_outcome assemble_report(const Report_details &details, const Report_assig
 
     const QDir fragments(fragment_dir);
     QString failed;
-    // Copies the fragment, then writes the values after it.
-    const auto step = [&](const QString &name, const auto &...values) {
+    // Writes the prefix, the fragment's text, then the values after it.
+    const auto step_after = [&](const QString &prefix, const QString &name, const auto &...values) {
         const std::optional<QString> text = read_fragment(fragments, name);
         if (!text) {
             failed = name;
             return false;
         }
-        out << *text;
+        out << prefix << *text;
         ((out << values), ...);
         return true;
     };
+    const auto step = [&](const QString &name, const auto &...values) {
+        return step_after(QString(), name, values...);
+    };
     // The law's name comes before the fragment, its parameters after it.
     const auto law_step = [&](const QString &name, Dist_kind kind, const Stage_params &params) {
-        const std::optional<QString> text = read_fragment(fragments, name);
-        if (!text) {
-            failed = name;
-            return false;
-        }
-        out << law_name(kind) << *text;
-        write_law_params(out, kind, params);
-        return true;
+        return step_after(law_name(kind), name, law_params(kind, params));
     };
 
     bool ok = step(u"report1_variant.txt"_s, details.variant)
