@@ -3,6 +3,7 @@
 #include "ui_Glavnoe_okno.h"
 
 #include "generators/Form_generators.h"
+#include "model/Assignment.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QCloseEvent>
@@ -11,9 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// The spin boxes show lambda in units of 1e-5; the store holds the rate.
-constexpr double liambda_unit = 0.00001;
 
 Dist_kind checked_law(bool first, bool second)
 {

@@ -1,4 +1,4 @@
-#include "app/Batch_runner.h"
+#include "batch/Batch_runner.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"

@@ -1,7 +1,7 @@
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Test_grafik.h"
-#include "model/avx_state.h"
+#include "platform/cpu_state.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
@@ -59,7 +59,7 @@ void paint_diagram(benchmark::State &state, qsizetype count)
         benchmark::DoNotOptimize(image.constBits());
     }
     // The painting leaves the AVX state that slows the benchmarks after it.
-    leave_avx_state();
+    clear_avx_upper_state();
 }
 
 void diagram_paint_1e3(benchmark::State &state)
@@ -88,7 +88,7 @@ void paint_histogram(benchmark::State &state, qsizetype count)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["bars"] = double(run.up.size());
-    leave_avx_state();
+    clear_avx_upper_state();
 }
 
 void histogram_paint_1e3(benchmark::State &state)
@@ -118,7 +118,7 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
     // The painting leaves the AVX state that slows the benchmarks after it.
-    leave_avx_state();
+    clear_avx_upper_state();
 }
 
 } // namespace

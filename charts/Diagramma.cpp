@@ -1,8 +1,8 @@
 #include "Diagramma.h"
 
 #include "model/Task_params.h"
-#include "Pixel_scale.h"
-#include "model/avx_state.h"
+#include "raster/Pixel_scale.h"
+#include "platform/cpu_state.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -308,7 +308,7 @@ void Diagramma::draw_intervals()
     Row_table rows(Row_geometry{plot_height, margin, row_height, row_gap, row_count, width, height});
     const Pixel_scale scale(plot_width, t_max - t_min);
     const Record_lists lists{&intervals, &up_intervals, &down_intervals};
-    leave_avx_state();
+    clear_avx_upper_state();
     const bool corners_left_out =
         decide_columns<Decided::columns>(lists, rows, scale, margin, width, device_offset);
     if (corners_left_out) {

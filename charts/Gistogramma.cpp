@@ -1,8 +1,8 @@
 #include "Gistogramma.h"
 
 #include "bar_labels.h"
-#include "model/avx_state.h"
-#include "pixel_math.h"
+#include "platform/cpu_state.h"
+#include "raster/pixel_math.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -123,7 +123,7 @@ void Gistogramma::draw_bars(QPaintDevice *on)
     std::int64_t painted_from = height;
     std::int64_t painted_to = -1;
     std::vector<Column_cover> covers(width);
-    leave_avx_state();
+    clear_avx_upper_state();
 
     // From the last bar back: each pixel takes the colour of the last bar
     // over it, as if every bar had been drawn in order, and is written once.

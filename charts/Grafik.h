@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simulation/Interval.h"
+#include "model/Interval.h"
 
 #include <QBrush>
 #include <QList>

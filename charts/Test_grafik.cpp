@@ -1,9 +1,9 @@
 #include "Test_grafik.h"
 
 #include "model/generators.h"
-#include "Bin_index.h"
-#include "model/avx_state.h"
-#include "pixel_math.h"
+#include "raster/Bin_index.h"
+#include "platform/cpu_state.h"
+#include "raster/pixel_math.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -106,7 +106,7 @@ void Test_grafik::draw_frame()
 void Test_grafik::draw_sample()
 {
     const Stage_params p = params;
-    leave_avx_state();
+    clear_avx_upper_state();
     Bins bins;
     switch (dist_kind) {
     case DIST_NORM:

@@ -1,5 +1,7 @@
 #include "Task_params.h"
 
+#include "Assignment.h"
+
 namespace {
 
 Stage_params stage_table[2];
@@ -53,10 +55,9 @@ std::int32_t get_gruppa()
 void set_gruppa(std::int32_t g)
 {
     gruppa = g;
-    if (g == 1)
-        element_count = 6;
-    else if (g == 0 || g == 2)
-        element_count = 3;
+    // Any other group keeps the count it had.
+    if (const int count = elements_in_group(g))
+        element_count = static_cast<std::int16_t>(count);
 }
 
 std::int16_t get_element_count()

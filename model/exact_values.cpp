@@ -1,73 +1,30 @@
 #include "exact_values.h"
 
-#include "simulation/System_model.h"
+#include "structure.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
 
-// One element's law of one stage, with the names its parameters have in the
-// main window, for the notes.
-struct Law
+// "exponential failure law", "normal failure law of the last element".
+QString law_what(const Assignment &a, int element, const Law &law, const QString &stage)
 {
-    Dist_kind kind = DIST_EXP;
-    double p1 = 0.0; // rate, normal mean or Weibull shape
-    double p2 = 0.0; // normal deviation or Weibull scale
-    QString what;    // e.g. "normal repair law"
-    QString p1_name;
-    QString p2_name;
-};
-
-Law stage_law(Dist_kind kind, const Stage_params &p, const QString &stage)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return {kind, p.liambda, 0.0, "exponential " + stage + " law", "λ", ""};
-    case DIST_NORM:
-        return {kind, p.t1, p.sigma, "normal " + stage + " law", "t1", "σ"};
-    default:
-        return {kind, p.niu, p.t1, "Weibull " + stage + " law", "ν", "t1"};
-    }
+    const bool last = a.fixed_laws() && element == a.element_count - 1 && stage == "failure";
+    return law_name(law.kind) + " " + stage + " law" + (last ? " of the last element" : "");
 }
 
-Law_mean law_mean(const Law &law)
+QString law_note(const QString &what, const Law &law, Exactness exactness)
 {
-    return law_mean(law.kind, law.p1, law.p2);
-}
-
-QString law_note(const Law &law, Exactness exactness)
-{
+    const QString a_name = QString::fromUtf8(law.a_name);
+    const QString b_name = QString::fromUtf8(law.b_name);
     if (exactness == Exactness::Approximate)
-        return law.what + " with " + law.p1_name + " < 6" + law.p2_name
-            + ": negative draws count as 0";
-    if (law.p1 == 0.0)
-        return law.what + " with " + law.p1_name + " = 0";
-    if (law.kind != DIST_EXP && law.p2 == 0.0)
-        return law.what + " with " + law.p2_name + " = 0";
-    return law.what + ": its mean is beyond the range of doubles";
-}
-
-struct Element_laws
-{
-    Law failure;
-    Law repair;
-};
-
-Element_laws element_laws(const Exact_assignment &a, int element)
-{
-    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
-    const Stage_params &repair = a.params[STAGE_VOSST];
-    if (a.gruppa > 1) {
-        const Law repair_law{DIST_EXP, repair.t, 0.0, "exponential repair law", "μ", ""};
-        if (element < a.element_count - 1)
-            return {stage_law(DIST_VEIB, failure, "failure"), repair_law};
-        return {{DIST_NORM, failure.t, failure.sigma, "normal failure law of the last element", "t",
-                 "σ"},
-                repair_law};
-    }
-    return {stage_law(a.kinds[STAGE_BEZOTKAZ], failure, "failure"),
-            stage_law(a.kinds[STAGE_VOSST], repair, "repair")};
+        return what + " with " + a_name + " < 6" + b_name + ": negative draws count as 0";
+    if (law.a == 0.0)
+        return what + " with " + a_name + " = 0";
+    if (law.kind != DIST_EXP && law.b == 0.0)
+        return what + " with " + b_name + " = 0";
+    return what + ": its mean is beyond the range of doubles";
 }
 
 void add_note(Exact_values &values, const QString &note)
@@ -92,21 +49,21 @@ void structure_sums(std::int32_t gruppa, int n, const double *a, double &up, dou
             states[i] = (mask >> i) & 1;
             p *= states[i] ? a[i] : 1.0 - a[i];
         }
-        (System_model::structure_up(gruppa, states) ? up : down) += p;
+        (structure_up(gruppa, states) ? up : down) += p;
     }
 }
 
 } // namespace
 
-Law_mean law_mean(Dist_kind kind, double p1, double p2)
+Law_mean law_mean(const Law &law)
 {
-    switch (kind) {
+    switch (law.kind) {
     case DIST_EXP:
-        return exp_mean(p1);
+        return exp_mean(law.a);
     case DIST_NORM:
-        return norm_mean(p1, p2);
+        return norm_mean(law.a, law.b);
     default:
-        return veib_mean(p1, p2);
+        return veib_mean(law.a, law.b);
     }
 }
 
@@ -139,18 +96,6 @@ Law_mean veib_mean(double niu, double b)
     return {mean, Exactness::Exact};
 }
 
-Exact_assignment exact_assignment_from_store()
-{
-    Exact_assignment a;
-    a.gruppa = get_gruppa();
-    a.element_count = get_element_count();
-    a.kinds[STAGE_BEZOTKAZ] = get_dist_kind(STAGE_BEZOTKAZ);
-    a.kinds[STAGE_VOSST] = get_dist_kind(STAGE_VOSST);
-    a.params[STAGE_BEZOTKAZ] = get_stage_params(STAGE_BEZOTKAZ);
-    a.params[STAGE_VOSST] = get_stage_params(STAGE_VOSST);
-    return a;
-}
-
 double structure_availability(std::int32_t gruppa, int element_count, const double *a)
 {
     double up, down;
@@ -158,7 +103,7 @@ double structure_availability(std::int32_t gruppa, int element_count, const doub
     return up;
 }
 
-Exact_values exact_values(const Exact_assignment &assignment)
+Exact_values exact_values(const Assignment &assignment)
 {
     constexpr int max_elements = 6;
     Exact_values values;
@@ -170,23 +115,23 @@ Exact_values exact_values(const Exact_assignment &assignment)
     }
 
     // A value that does not apply outweighs one that is approximate.
-    auto consider = [&values](const Law &law, const Law_mean &mean) {
+    auto consider = [&](int element, const Law &law, const QString &stage, const Law_mean &mean) {
         if (mean.exactness > values.exactness) {
             values.exactness = mean.exactness;
             values.note.clear();
         }
         if (mean.exactness != Exactness::Exact && mean.exactness == values.exactness)
-            add_note(values, law_note(law, mean.exactness));
+            add_note(values, law_note(law_what(assignment, element, law, stage), law, mean.exactness));
     };
 
     double mttf[max_elements];
     double a[max_elements];
     for (int i = 0; i < n; ++i) {
-        const Element_laws laws = element_laws(assignment, i);
+        const Element_laws laws = assignment.element_laws(i);
         const Law_mean failure = law_mean(laws.failure);
         const Law_mean repair = law_mean(laws.repair);
-        consider(laws.failure, failure);
-        consider(laws.repair, repair);
+        consider(i, laws.failure, "failure", failure);
+        consider(i, laws.repair, "repair", repair);
         mttf[i] = failure.mean;
         a[i] = failure.mean / (failure.mean + repair.mean);
     }

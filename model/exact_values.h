@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Task_params.h"
+#include "Assignment.h"
 
 #include <QString>
 
@@ -25,19 +25,8 @@ Law_mean exp_mean(double liambda);
 Law_mean norm_mean(double m, double sigma);
 // P(X <= x) = 1 - exp(-x^niu / b): mean b^(1/niu) * Gamma(1 + 1/niu).
 Law_mean veib_mean(double niu, double b);
-// The mean of a law by its kind: p1 is the rate, normal mean or Weibull
-// shape, p2 the normal deviation or Weibull scale.
-Law_mean law_mean(Dist_kind kind, double p1, double p2);
-
-struct Exact_assignment
-{
-    std::int32_t gruppa = 0;
-    std::int16_t element_count = 3;
-    Dist_kind kinds[2] = {DIST_EXP, DIST_EXP};
-    Stage_params params[2]; // as stored: liambda already scaled
-};
-
-Exact_assignment exact_assignment_from_store();
+// The mean of a law by its kind.
+Law_mean law_mean(const Law &law);
 
 struct Exact_values
 {
@@ -53,4 +42,4 @@ struct Exact_values
 // a[0..element_count-1]; element_count is 3 or 6, as the group has.
 double structure_availability(std::int32_t gruppa, int element_count, const double *a);
 
-Exact_values exact_values(const Exact_assignment &assignment);
+Exact_values exact_values(const Assignment &assignment);

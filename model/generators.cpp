@@ -1,23 +1,31 @@
 #include "generators.h"
 
+#include "platform/force_inline.h"
+#include "platform/cpu_state.h"
+
 #include <cstdint>
 
 namespace generators_detail {
 
-Uniform_table make_uniform_table()
+namespace {
+constexpr Uniform_table make_uniform_table()
 {
     Uniform_table values{};
     for (int r = 0; r <= random_source::max_value; ++r)
         values[r] = r / 32767.0;
     return values;
 }
+} // namespace
+
+// Computed by the compiler: the program starts with the table in place.
+constexpr Uniform_table uniform_values = make_uniform_table();
 
 } // namespace generators_detail
 
 namespace {
 
 // rand_norm's twelve draws and their sum, inlined into both callers.
-[[gnu::always_inline]] inline double normal_variate(double m, double sigma)
+HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
 {
     const double hi = sigma * 0.5 + m / 12;
     const double lo = m / 12 + sigma * (-0.5);
@@ -55,6 +63,7 @@ double rand_norm(double m, double sigma)
 
 void rand_norm_n(double m, double sigma, double *out, int n)
 {
+    clear_avx_upper_state();
     for (int i = 0; i < n; ++i)
         out[i] = normal_variate(m, sigma);
 }

@@ -10,11 +10,10 @@
 // so the single draws are inline.
 
 namespace generators_detail {
-using Uniform_table = std::array<double, random_source::max_value + 1>;
 // r / 32767.0 for every r: a load is cheaper than a division and gives the
-// same double.
-Uniform_table make_uniform_table();
-inline const Uniform_table uniform_values = make_uniform_table();
+// same double (rand_norm_2p20 takes 23 instead of 16 ms with the division).
+using Uniform_table = std::array<double, random_source::max_value + 1>;
+extern const Uniform_table uniform_values;
 } // namespace generators_detail
 
 // U = r / 32767 in [0, 1]; both ends occur, with probability 1/32768 each.

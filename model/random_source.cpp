@@ -7,8 +7,7 @@ namespace random_source {
 
 void seed(std::uint64_t value)
 {
-    detail::state = value;
-    detail::chunks_left = 0;
+    detail::program = Random_stream(value);
 }
 
 std::uint64_t seed_from_clock()
@@ -23,6 +22,16 @@ std::uint64_t seed_from_clock()
 void set_scripted(std::function<int()> source)
 {
     detail::scripted = std::move(source);
+}
+
+Scripted_source::Scripted_source(std::function<int()> source)
+{
+    set_scripted(std::move(source));
+}
+
+Scripted_source::~Scripted_source()
+{
+    set_scripted({});
 }
 
 } // namespace random_source

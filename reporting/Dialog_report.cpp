@@ -30,7 +30,7 @@ void Dialog_report::report()
     details.year = ui->spinBox_year->value();
 
     const QString here = QDir::currentPath();
-    const Report_outcome outcome = assemble_report(details, assignment_from_store(),
+    const Report_outcome outcome = assemble_report(details, Assignment::from_store(),
                                                    {results->t0, results->tv, results->kg}, here, here);
     switch (outcome.kind) {
     case Report_outcome::Kind::Written:

@@ -13,30 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString group_name(std::int32_t gruppa)
-{
-    switch (gruppa) {
-    case 0:
-        return u"ЛК7-101"_s;
-    case 1:
-        return u"ЛК7-102"_s;
-    default:
-        return u"ЛК7-103"_s;
-    }
-}
-
-QString law_name(Dist_kind kind)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return u"Экспоненциалъный"_s;
-    case DIST_NORM:
-        return u"Нормалъный"_s;
-    default:
-        return u"Вейбулла"_s;
-    }
-}
-
 QString law_params(Dist_kind kind, const Stage_params &p)
 {
     QString text;
@@ -88,19 +64,7 @@ QString html_text(const QString &text)
 
 } // namespace
 
-Report_assignment assignment_from_store()
-{
-    Report_assignment a;
-    a.gruppa = get_gruppa();
-    a.bezotkaz_kind = get_dist_kind(STAGE_BEZOTKAZ);
-    a.vosst_kind = get_dist_kind(STAGE_VOSST);
-    a.bezotkaz = get_stage_params(STAGE_BEZOTKAZ);
-    a.vosst = get_stage_params(STAGE_VOSST);
-    a.test_time = get_test_time();
-    return a;
-}
-
-Report_outcome assemble_report(const Report_details &details, const Report_assignment &a,
+Report_outcome assemble_report(const Report_details &details, const Assignment &a,
                                const Report_figures &figures, const QString &fragment_dir,
                                const QString &output_dir)
 {
@@ -128,11 +92,11 @@ Report_outcome assemble_report(const Report_details &details, const Report_assig
     };
     // The law's name comes before the fragment, its parameters after it.
     const auto law_step = [&](const QString &name, Dist_kind kind, const Stage_params &params) {
-        return step_after(law_name(kind), name, law_params(kind, params));
+        return step_after(law_name_ru(kind), name, law_params(kind, params));
     };
 
     bool ok = step(u"report1_variant.txt"_s, details.variant)
-        && step(u"report2_gruppa_probel_fio.txt"_s, group_name(a.gruppa), u" "_s, html_text(details.fio))
+        && step(u"report2_gruppa_probel_fio.txt"_s, group_caption(a.gruppa), u" "_s, html_text(details.fio))
         && step(u"report3_prep.txt"_s, html_text(details.prepod))
         && step(u"report4_year.txt"_s, details.year)
         && step(u"report5_zadanie.txt"_s);
@@ -140,17 +104,19 @@ Report_outcome assemble_report(const Report_details &details, const Report_assig
         ok = ok && step(u"report6_zadanie1-2.txt"_s)
             && step(u"report7_table1-2_variant.txt"_s, details.variant)
             && step(u"report8_table1-2_r_b.txt"_s)
-            && law_step(u"report9_table1-2_1param.txt"_s, a.bezotkaz_kind, a.bezotkaz)
+            && law_step(u"report9_table1-2_1param.txt"_s, a.kinds[STAGE_BEZOTKAZ], a.params[STAGE_BEZOTKAZ])
             && step(u"report10_table1-2_r_v.txt"_s)
-            && law_step(u"report11_table1-2_1param.txt"_s, a.vosst_kind, a.vosst)
+            && law_step(u"report11_table1-2_1param.txt"_s, a.kinds[STAGE_VOSST], a.params[STAGE_VOSST])
             && step(u"report12_table1-2_time.txt"_s, a.test_time);
     } else {
+        const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
+        const Stage_params &repair = a.params[STAGE_VOSST];
         ok = ok && step(u"report6_zadanie3.txt"_s)
             && step(u"report7_table3_variant.txt"_s, details.variant)
-            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, a.bezotkaz.t1, u"<br>ν="_s, a.bezotkaz.niu)
-            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, a.vosst.t)
+            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, failure.t1, u"<br>ν="_s, failure.niu)
+            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, repair.t)
             && step(u"report10_table3_time.txt"_s, a.test_time)
-            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, a.bezotkaz.t, u"<br>σ="_s, a.bezotkaz.sigma);
+            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, failure.t, u"<br>σ="_s, failure.sigma);
     }
     ok = ok && step(u"report13_table_end.txt"_s)
         && step(fragment_14(a.gruppa))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Task_params.h"
+#include "model/Assignment.h"
 
 #include <QString>
 
@@ -16,19 +16,6 @@ struct Report_details
     QString prepod;           // teacher's name, free text
     int year = 2012;          // 2012 to 2042
 };
-
-// The assignment as the store holds it.
-struct Report_assignment
-{
-    std::int32_t gruppa = 0;
-    Dist_kind bezotkaz_kind = DIST_EXP;
-    Dist_kind vosst_kind = DIST_EXP;
-    Stage_params bezotkaz;
-    Stage_params vosst;
-    double test_time = 0.0;
-};
-
-Report_assignment assignment_from_store();
 
 struct Report_figures
 {
@@ -52,6 +39,6 @@ inline const QString report_document_name = QStringLiteral("report/report.htm");
 // replacing an existing document. The report folder must exist; it is not
 // created. A fragment that cannot be read ends the document after what was
 // written before it.
-Report_outcome assemble_report(const Report_details &details, const Report_assignment &assignment,
+Report_outcome assemble_report(const Report_details &details, const Assignment &assignment,
                                const Report_figures &figures, const QString &fragment_dir,
                                const QString &output_dir);

@@ -18,6 +18,7 @@ need_packages() {
     fi
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev libbenchmark-dev fonts-dejavu-core)
-# The report test renders the sample report in a real browser.
-TEST_PACKAGES=(chromium)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
+# The benchmarks need Google Benchmark; the report test renders the sample
+# report in a real browser.
+TEST_PACKAGES=(libbenchmark-dev chromium)

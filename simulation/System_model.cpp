@@ -1,57 +1,55 @@
 #include "System_model.h"
 
-#include "model/avx_state.h"
 #include "model/exact_values.h"
 #include "model/generators.h"
+#include "model/structure.h"
+#include "platform/cpu_state.h"
+#include "platform/huge_pages.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 // U = 0 would make an exponential period of a positive rate infinite: the
 // element would never fail again. Such a U is drawn again.
-double draw_exp(const System_model::Law &law)
+double draw_exp(const System_model::Drawn_law &drawn)
 {
-    if (!(law.a > 0))
-        return rand_exp(law.a);
+    if (!(drawn.law.a > 0))
+        return rand_exp(drawn.law.a);
     double u;
     do
         u = rand_uniform();
     while (u == 0.0);
-    return exp_from_uniform(u, law.factor);
+    return exp_from_uniform(u, drawn.factor);
 }
 
 // U = 1 makes a Weibull period infinite (undefined at scale 0).
-double draw_veib(const System_model::Law &law)
+double draw_veib(const System_model::Drawn_law &drawn)
 {
     double u;
     do
         u = rand_uniform();
     while (u == 1.0);
-    return veib_from_uniform(u, law.b, law.factor);
+    return veib_from_uniform(u, drawn.law.b, drawn.factor);
 }
 
 // A period undefined at rate 0 never ends, like every other draw at that
 // rate; a negative one (a normal law near 0) must not move the clock back.
-double draw(const System_model::Law &law)
+double draw(const System_model::Drawn_law &drawn)
 {
     double d;
-    switch (law.kind) {
+    switch (drawn.law.kind) {
     case DIST_EXP:
-        d = draw_exp(law);
+        d = draw_exp(drawn);
         break;
     case DIST_NORM:
-        d = rand_norm(law.a, law.b);
+        d = rand_norm(drawn.law.a, drawn.law.b);
         break;
     default:
-        d = draw_veib(law);
+        d = draw_veib(drawn);
     }
     if (std::isnan(d))
         return std::numeric_limits<double>::infinity();
@@ -91,53 +89,28 @@ private:
 };
 
 // draw() of an exponential law, from the block.
-double draw_exp(const System_model::Law &law, Log_uniforms &uniforms)
+double draw_exp(const System_model::Drawn_law &drawn, Log_uniforms &uniforms)
 {
     double u, log_u;
     do
         uniforms.next(u, log_u);
-    while (u == 0.0 && law.a > 0);
-    const double d = exp_from_log(log_u, law.factor);
+    while (u == 0.0 && drawn.law.a > 0);
+    const double d = exp_from_log(log_u, drawn.factor);
     if (std::isnan(d))
         return std::numeric_limits<double>::infinity();
     return d < 0 ? 0.0 : d;
 }
 
-// A run writes its element list once, front to back, into fresh memory: in
-// 2 MiB pages that costs a few page faults instead of thousands.
-void advise_huge_pages(void *data, std::size_t bytes)
+// The constant of a law's draws, computed once per run.
+System_model::Drawn_law drawn_law(const Law &law)
 {
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(huge - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-System_model::Law exp_law(double liambda)
-{
-    return {DIST_EXP, liambda, 0.0, exp_factor(liambda)};
-}
-
-System_model::Law veib_law(double niu, double b)
-{
-    return {DIST_VEIB, niu, b, veib_exponent(niu)};
-}
-
-System_model::Law stage_law(Dist_kind kind, const Stage_params &p)
-{
-    switch (kind) {
+    switch (law.kind) {
     case DIST_EXP:
-        return exp_law(p.liambda);
-    case DIST_NORM:
-        return {DIST_NORM, p.t1, p.sigma, 0.0};
+        return {law, exp_factor(law.a)};
+    case DIST_VEIB:
+        return {law, veib_exponent(law.a)};
     default:
-        return veib_law(p.niu, p.t1);
+        return {law, 0.0};
     }
 }
 
@@ -147,27 +120,16 @@ System_model::System_model() = default;
 
 void System_model::load_params()
 {
-    stage_params[STAGE_BEZOTKAZ] = get_stage_params(STAGE_BEZOTKAZ);
-    stage_params[STAGE_VOSST] = get_stage_params(STAGE_VOSST);
-    dist_kinds[0] = get_dist_kind(STAGE_BEZOTKAZ);
-    dist_kinds[1] = get_dist_kind(STAGE_VOSST);
-    test_time = get_test_time();
-    gruppa = get_gruppa();
-    element_count = get_element_count();
+    assignment = Assignment::from_store();
 }
 
 void System_model::choose_laws()
 {
-    const Stage_params &failure = stage_params[STAGE_BEZOTKAZ];
+    element_count = std::clamp<std::int32_t>(assignment.element_count, 1, 6);
     for (int i = 0; i < element_count; ++i) {
-        if (gruppa > 1) {
-            laws[1][i] = i < element_count - 1 ? veib_law(failure.niu, failure.t1)
-                                               : Law{DIST_NORM, failure.t, failure.sigma, 0.0};
-            laws[0][i] = exp_law(stage_params[STAGE_VOSST].t);
-        } else {
-            laws[1][i] = stage_law(dist_kinds[STAGE_BEZOTKAZ], failure);
-            laws[0][i] = stage_law(dist_kinds[STAGE_VOSST], stage_params[STAGE_VOSST]);
-        }
+        const Element_laws element = assignment.element_laws(i);
+        laws[1][i] = drawn_law(element.failure);
+        laws[0][i] = drawn_law(element.repair);
     }
 }
 
@@ -177,11 +139,10 @@ qsizetype System_model::expected_records() const
 {
     double records = 0;
     for (int i = 0; i < element_count; ++i) {
-        const double cycle = law_mean(laws[1][i].kind, laws[1][i].a, laws[1][i].b).mean
-                             + law_mean(laws[0][i].kind, laws[0][i].a, laws[0][i].b).mean;
+        const double cycle = law_mean(laws[1][i].law).mean + law_mean(laws[0][i].law).mean;
         if (!(cycle > 0) || !std::isfinite(cycle))
             return 0;
-        records += 2 * test_time / cycle + 1;
+        records += 2 * assignment.test_time / cycle + 1;
     }
     records += 4 * std::sqrt(records) + 16;
     const double limit = double(max_events + element_count);
@@ -190,7 +151,7 @@ qsizetype System_model::expected_records() const
 
 bool System_model::system_up() const
 {
-    return structure_up(gruppa, element_states.get());
+    return structure_up(assignment.gruppa, element_states.get());
 }
 
 int System_model::earliest_element() const
@@ -202,19 +163,26 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
                              QList<Interval> &down_intervals)
 {
     load_params();
-    element_count = std::clamp(element_count, 1, 6);
+    return run(assignment, elem_intervals, up_intervals, down_intervals);
+}
+
+Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
+                             QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+{
+    assignment = run_assignment;
     choose_laws();
     bool all_exponential = true;
     for (int i = 0; i < element_count; ++i)
-        all_exponential = all_exponential && laws[0][i].kind == DIST_EXP && laws[1][i].kind == DIST_EXP;
+        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
+                          && laws[1][i].law.kind == DIST_EXP;
 
     elem_intervals.reserve(elem_intervals.size() + expected_records());
     advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
-    leave_avx_state();
+    clear_avx_upper_state();
     Run_result result;
     if (all_exponential) {
         auto uniforms = std::make_unique<Log_uniforms>();
-        result = simulate([&uniforms](const Law &law) { return draw_exp(law, *uniforms); },
+        result = simulate([&uniforms](const Drawn_law &law) { return draw_exp(law, *uniforms); },
                           elem_intervals, up_intervals, down_intervals);
     } else {
         result = simulate(draw, elem_intervals, up_intervals, down_intervals);
@@ -232,7 +200,8 @@ Run_result System_model::simulate(Draw draw_period, QList<Interval> &elem_interv
                                   QList<Interval> &up_intervals, QList<Interval> &down_intervals)
 {
     const int n = element_count;
-    const double end_time = test_time;
+    const double end_time = assignment.test_time;
+    const std::int32_t gruppa = assignment.gruppa;
     event_times = std::make_unique<double[]>(n);
     element_states = std::make_unique<std::uint8_t[]>(n);
     double *const times = event_times.get();

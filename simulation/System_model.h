@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Interval.h"
-#include "model/Task_params.h"
+#include "model/Assignment.h"
+#include "model/Interval.h"
 
 #include <QList>
 
@@ -30,27 +30,17 @@ public:
 
     System_model();
 
+    // Reads the assignment from the store.
     void load_params();
+    // A run of the store's assignment.
     Run_result run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
                    QList<Interval> &down_intervals);
+    // A run of the given assignment.
+    Run_result run(const Assignment &assignment, QList<Interval> &elem_intervals,
+                   QList<Interval> &up_intervals, QList<Interval> &down_intervals);
 
     bool system_up() const;
     int earliest_element() const;
-
-    // The group's structure function over element states (1 works).
-    // Bitwise rather than short-circuit: the states are random, and a branch
-    // per element would be mispredicted at every other event.
-    static bool structure_up(std::int32_t gruppa, const std::uint8_t *e)
-    {
-        switch (gruppa) {
-        case 0:
-            return (e[0] | e[1] | e[2]) != 0;
-        case 1:
-            return ((e[0] & e[1]) | (e[2] & e[3]) | (e[4] & e[5])) != 0;
-        default:
-            return e[0] + e[1] + e[2] >= 2;
-        }
-    }
 
     // Index of the smallest of times[0..n-1]; ties go to the lowest index.
     // Without branches: which element comes next is random, and a branch on
@@ -67,13 +57,12 @@ public:
         return k;
     }
 
-    // One element's law of one stage, with its parameters, as the run draws it.
-    struct Law
+    // A law with the constant its draws need: exp_factor(rate) or
+    // veib_exponent(shape).
+    struct Drawn_law
     {
-        Dist_kind kind = DIST_EXP;
-        double a = 0.0; // rate, normal mean or Weibull shape
-        double b = 0.0; // normal deviation or Weibull scale
-        double factor = 0.0; // exp_factor(rate) or veib_exponent(shape)
+        Law law;
+        double factor = 0.0;
     };
 
 private:
@@ -85,13 +74,11 @@ private:
 
     std::unique_ptr<double[]> event_times;
     std::unique_ptr<std::uint8_t[]> element_states;
+    Assignment assignment;
+    // Between 1 and 6, whatever the assignment says.
     std::int32_t element_count = 0;
-    std::int32_t gruppa = 0;
-    double test_time = 0.0;
-    Stage_params stage_params[2];
-    Dist_kind dist_kinds[2] = {DIST_EXP, DIST_EXP};
     // laws[state][i]: element i's law of repairs (state 0) and of working
     // periods (state 1), indexed by the state it enters.
-    Law laws[2][6];
+    Drawn_law laws[2][6];
 };
 

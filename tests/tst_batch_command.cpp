@@ -26,7 +26,7 @@ Command run_command(const QStringList &arguments, const QString &folder = {})
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
-    process.start(QDir::current().absoluteFilePath("../app/homework-batch"), arguments);
+    process.start(QDir::current().absoluteFilePath("../batch/homework-batch"), arguments);
     Command command;
     if (!process.waitForFinished(60000))
         return command;

@@ -1,4 +1,4 @@
-#include "app/Batch_options.h"
+#include "batch/Batch_options.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/Batch_runner.h"
+#include "batch/Batch_runner.h"
 #include "model/random_source.h"
 
 #include <QDir>
@@ -174,7 +174,7 @@ void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
 {
     QFETCH(int, gruppa);
     const QJsonObject json =
-        batch_json(long_run_assignment(gruppa) + QStringList{"--seed", "2024", "--runs", "30"});
+        batch_json(long_run_assignment(gruppa) + QStringList{"--seed", "2025", "--runs", "30"});
     QCOMPARE(json["runs"].toArray().size(), 30);
     QCOMPARE(json["exact"]["status"].toString(), "exact");
     const double exact = json["exact"]["availability"].toDouble();

@@ -152,7 +152,7 @@ void Tst_dialog_report::init()
     set_stage_params(STAGE_BEZOTKAZ, Stage_params{0, 0, 0.0001, 0, 0});
     set_stage_params(STAGE_VOSST, Stage_params{0, 0, 0.0002, 0, 0});
     set_test_time(100000.0);
-    random_source::seed(4242);
+    random_source::seed(4243); // a run with down periods, for the second picture
     results = std::make_unique<Form_grafiki>();
     results->drawGrafiki();
     results->show();

@@ -6,9 +6,9 @@
 
 namespace {
 
-Exact_assignment exponential(std::int32_t gruppa, double mttf, double mttr)
+Assignment exponential(std::int32_t gruppa, double mttf, double mttr)
 {
-    Exact_assignment a;
+    Assignment a;
     a.gruppa = gruppa;
     a.element_count = gruppa == 1 ? 6 : 3;
     a.params[STAGE_BEZOTKAZ].liambda = 1.0 / mttf;
@@ -18,9 +18,9 @@ Exact_assignment exponential(std::int32_t gruppa, double mttf, double mttr)
 
 // Group 2's fixed laws with the given means: Weibull of shape 1 is the
 // exponential law, the normal law keeps 6 sigma below its mean.
-Exact_assignment group2(double mttf, double mttr)
+Assignment group2(double mttf, double mttr)
 {
-    Exact_assignment a;
+    Assignment a;
     a.gruppa = 2;
     a.element_count = 3;
     a.kinds[STAGE_BEZOTKAZ] = DIST_NORM; // not read in group 2
@@ -76,7 +76,7 @@ void Tst_exact_values::structure_availability_of_each_group()
 
 void Tst_exact_values::hand_computed_cases_data()
 {
-    QTest::addColumn<Exact_assignment>("assignment");
+    QTest::addColumn<Assignment>("assignment");
     QTest::addColumn<double>("availability");
     QTest::addColumn<double>("mean_up");
     QTest::addColumn<double>("mean_down");
@@ -102,7 +102,7 @@ void Tst_exact_values::hand_computed_cases_data()
 
 void Tst_exact_values::hand_computed_cases()
 {
-    QFETCH(Exact_assignment, assignment);
+    QFETCH(Assignment, assignment);
     QFETCH(double, availability);
     QFETCH(double, mean_up);
     QFETCH(double, mean_down);
@@ -139,28 +139,28 @@ void Tst_exact_values::normal_law_is_exact_only_from_six_deviations()
 
 void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply_data()
 {
-    QTest::addColumn<Exact_assignment>("assignment");
+    QTest::addColumn<Assignment>("assignment");
     QTest::addColumn<QString>("note");
 
-    Exact_assignment never_repaired = exponential(0, 1000, 10);
+    Assignment never_repaired = exponential(0, 1000, 10);
     never_repaired.params[STAGE_VOSST].liambda = 0;
     QTest::newRow("exponential rate 0") << never_repaired << "exponential repair law with λ = 0";
 
-    Exact_assignment shape0 = exponential(1, 1000, 10);
+    Assignment shape0 = exponential(1, 1000, 10);
     shape0.kinds[STAGE_BEZOTKAZ] = DIST_VEIB;
     shape0.params[STAGE_BEZOTKAZ].t1 = 1000;
     QTest::newRow("Weibull shape 0") << shape0 << "Weibull failure law with ν = 0";
 
-    Exact_assignment sigma0 = exponential(0, 1000, 10);
+    Assignment sigma0 = exponential(0, 1000, 10);
     sigma0.kinds[STAGE_VOSST] = DIST_NORM;
     sigma0.params[STAGE_VOSST].t1 = 10;
     QTest::newRow("normal deviation 0") << sigma0 << "normal repair law with σ = 0";
 
-    Exact_assignment mu0 = group2(1000, 10);
+    Assignment mu0 = group2(1000, 10);
     mu0.params[STAGE_VOSST].t = 0;
     QTest::newRow("group 2 repair rate 0") << mu0 << "exponential repair law with μ = 0";
 
-    Exact_assignment last0 = group2(1000, 10);
+    Assignment last0 = group2(1000, 10);
     last0.params[STAGE_BEZOTKAZ].t = 0;
     QTest::newRow("group 2 normal mean 0")
         << last0 << "normal failure law of the last element with t = 0";
@@ -168,7 +168,7 @@ void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply_data()
 
 void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply()
 {
-    QFETCH(Exact_assignment, assignment);
+    QFETCH(Assignment, assignment);
     QFETCH(QString, note);
     const Exact_values values = exact_values(assignment);
     QCOMPARE(values.exactness, Exactness::Not_applicable);
@@ -177,7 +177,7 @@ void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply()
 
 void Tst_exact_values::approximate_values_name_their_law()
 {
-    Exact_assignment a = exponential(0, 1000, 10);
+    Assignment a = exponential(0, 1000, 10);
     a.kinds[STAGE_BEZOTKAZ] = DIST_NORM;
     a.params[STAGE_BEZOTKAZ].t1 = 1000;
     a.params[STAGE_BEZOTKAZ].sigma = 500;

@@ -1,7 +1,7 @@
 #include "charts/Test_grafik.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
-#include "title_band.h"
+#include "fixtures/title_band.h"
 
 #include <QLabel>
 #include <QPushButton>

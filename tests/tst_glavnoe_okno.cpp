@@ -2,7 +2,7 @@
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
 #include "simulation/Form_grafiki.h"
-#include "title_band.h"
+#include "fixtures/title_band.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -124,7 +124,7 @@ void Tst_glavnoe_okno::start_state()
     QCOMPARE(enabled_spin_boxes(), QStringList({"1_liambda", "2_liambda"}));
     QCOMPARE(spin_box("1_liambda")->text(), "5.000");
     QCOMPARE(spin_box("2_liambda")->text(), "10.000");
-    for (const QString &name : {"1_niu", "1_t1", "1_t", "1_sigma", "2_niu", "2_miu", "2_T", "2_sigma"})
+    for (const char *name : {"1_niu", "1_t1", "1_t", "1_sigma", "2_niu", "2_miu", "2_T", "2_sigma"})
         QCOMPARE(spin_box(name)->text(), "0.000");
     QCOMPARE(find<QSpinBox>("spinBox_time")->value(), 5);
     QVERIFY(find<QPushButton>("pushButton_generators")->isEnabled());

@@ -1,4 +1,4 @@
-#include "chart_images.h"
+#include "fixtures/chart_images.h"
 
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"

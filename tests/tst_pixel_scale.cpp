@@ -1,5 +1,5 @@
-#include "charts/Bin_index.h"
-#include "charts/Pixel_scale.h"
+#include "charts/raster/Bin_index.h"
+#include "charts/raster/Pixel_scale.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 

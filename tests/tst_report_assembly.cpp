@@ -66,15 +66,14 @@ Report_details details()
     return {u"Иванов И. И."_s, 7, u"Вельдамов"_s, 2013};
 }
 
-Report_assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
-                             Dist_kind vosst_kind = DIST_EXP)
+Assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
+                      Dist_kind vosst_kind = DIST_EXP)
 {
-    Report_assignment a;
-    a.gruppa = gruppa;
-    a.bezotkaz_kind = bezotkaz_kind;
-    a.vosst_kind = vosst_kind;
-    a.bezotkaz = {1.5, 250.0, 5e-05, 12.5, 1000.0};
-    a.vosst = {0.75, 0.5, 0.0001, 2.0, 10.0};
+    Assignment a = Assignment::of_group(gruppa);
+    a.kinds[STAGE_BEZOTKAZ] = bezotkaz_kind;
+    a.kinds[STAGE_VOSST] = vosst_kind;
+    a.params[STAGE_BEZOTKAZ] = {1.5, 250.0, 5e-05, 12.5, 1000.0};
+    a.params[STAGE_VOSST] = {0.75, 0.5, 0.0001, 2.0, 10.0};
     a.test_time = 100000.0;
     return a;
 }
@@ -114,7 +113,7 @@ private:
     std::unique_ptr<QTemporaryDir> fragments;
     std::unique_ptr<QTemporaryDir> output;
     QString document_path() const { return output->filePath(u"report/report.htm"_s); }
-    Report_outcome assemble(const Report_details &d, const Report_assignment &a, const Report_figures &f)
+    Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f)
     {
         return assemble_report(d, a, f, fragments->path(), output->path());
     }
@@ -203,8 +202,8 @@ void Tst_report_assembly::number_forms()
     QFETCH(double, value);
     QFETCH(QString, text);
 
-    Report_assignment a = assignment(0);
-    a.bezotkaz.liambda = value;
+    Assignment a = assignment(0);
+    a.params[STAGE_BEZOTKAZ].liambda = value;
     a.test_time = value;
     QCOMPARE(assemble(details(), a, {value, value, value}).kind, Report_outcome::Kind::Written);
     const QString document = QString::fromUtf8(read_file(document_path()));

@@ -125,7 +125,7 @@ void Tst_report_sample::sample_report()
     results.save_chart_images();
     QVERIFY(QDir::setCurrent(previous));
     const Report_outcome outcome =
-        assemble_report({u"Петров П. П."_s, 17, u"Вельдамов"_s, 2024}, assignment_from_store(),
+        assemble_report({u"Петров П. П."_s, 17, u"Вельдамов"_s, 2024}, Assignment::from_store(),
                         {results.t0, results.tv, results.kg}, dir.path(), dir.path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
 

@@ -1,5 +1,6 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
+#include "model/structure.h"
 #include "simulation/System_model.h"
 
 #include <QTest>
@@ -169,7 +170,7 @@ void Tst_system_model::structure_functions()
     std::uint8_t e[6];
     for (int i = 0; i < 6; ++i)
         e[i] = (states >> i) & 1;
-    QCOMPARE(System_model::structure_up(gruppa, e), up);
+    QCOMPARE(structure_up(gruppa, e), up);
 }
 
 void Tst_system_model::chains_and_cover_data()

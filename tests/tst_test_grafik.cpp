@@ -1,4 +1,4 @@
-#include "chart_images.h"
+#include "fixtures/chart_images.h"
 
 #include "charts/Test_grafik.h"
 #include "model/Task_params.h"

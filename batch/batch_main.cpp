@@ -1,5 +1,5 @@
-#include "app/Batch_options.h"
-#include "app/Batch_runner.h"
+#include "batch/Batch_options.h"
+#include "batch/Batch_runner.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString group_captions[] = {"ЛК7-101", "ЛК7-102", "ЛК7-103"};
-
 struct Law_name
 {
     const char *name;
@@ -77,9 +75,9 @@ QString error_line(const QString &option, const QString &expected, const QString
 
 bool parse_group(const QString &value, std::int32_t &gruppa)
 {
-    for (int g = 0; g < 3; ++g) {
+    for (std::int32_t g = 0; g < group_count; ++g) {
         if (value == QString::number(g)
-            || value.compare(group_captions[g], Qt::CaseInsensitive) == 0) {
+            || value.compare(group_caption(g), Qt::CaseInsensitive) == 0) {
             gruppa = g;
             return true;
         }
@@ -119,13 +117,6 @@ bool parse_integer(const QString &value, int min, int max, int &number)
 }
 
 } // namespace
-
-QString group_caption(std::int32_t gruppa)
-{
-    if (gruppa < 0 || gruppa >= std::ssize(group_captions))
-        return QString::number(gruppa);
-    return group_captions[gruppa];
-}
 
 Batch_parse parse_batch_options(const QStringList &arguments)
 {

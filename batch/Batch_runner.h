@@ -3,7 +3,7 @@
 #include "Batch_options.h"
 #include "model/exact_values.h"
 #include "simulation/Figures.h"
-#include "simulation/Interval.h"
+#include "model/Interval.h"
 #include "simulation/System_model.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Task_params.h"
+#include "model/Assignment.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,5 +41,3 @@ inline constexpr int batch_max_runs = 100000;
 
 // arguments[0] is the program, as in QCoreApplication::arguments().
 Batch_parse parse_batch_options(const QStringList &arguments);
-
-QString group_caption(std::int32_t gruppa);

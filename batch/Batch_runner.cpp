@@ -201,7 +201,7 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.year = o.year;
     const QString templates = templates_folder(o);
     const Report_outcome outcome =
-        assemble_report(details, assignment_from_store(), {figures.t0, figures.tv, figures.kg},
+        assemble_report(details, Assignment::from_store(), {figures.t0, figures.tv, figures.kg},
                         templates, out.path());
     switch (outcome.kind) {
     case Report_outcome::Kind::Open_error:
@@ -437,7 +437,7 @@ Batch_outcome run_batch(const QStringList &arguments)
         results.seed = random_source::seed_from_clock();
     }
     apply_assignment(o);
-    results.exact = exact_values(exact_assignment_from_store());
+    results.exact = exact_values(Assignment::from_store());
     const bool report = !o.report_dir.isEmpty();
     QList<Interval> up, down;
     results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);

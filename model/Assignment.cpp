@@ -1,0 +1,132 @@
+#include "Assignment.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The law of one stage for groups 0 and 1.
+Law stage_law(Dist_kind kind, const Stage_params &p)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return {kind, p.liambda, 0.0, "λ", ""};
+    case DIST_NORM:
+        return {kind, p.t1, p.sigma, "t1", "σ"};
+    default:
+        return {kind, p.niu, p.t1, "ν", "t1"};
+    }
+}
+
+} // namespace
+
+int elements_in_group(std::int32_t gruppa)
+{
+    switch (gruppa) {
+    case 0:
+    case 2:
+        return 3;
+    case 1:
+        return 6;
+    default:
+        return 0;
+    }
+}
+
+QString group_caption(std::int32_t gruppa)
+{
+    switch (gruppa) {
+    case 0:
+        return u"ЛК7-101"_s;
+    case 1:
+        return u"ЛК7-102"_s;
+    case 2:
+        return u"ЛК7-103"_s;
+    default:
+        return QString::number(gruppa);
+    }
+}
+
+bool has_fixed_laws(std::int32_t gruppa)
+{
+    return gruppa > 1;
+}
+
+const char *law_key(Dist_kind kind)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return "exp";
+    case DIST_NORM:
+        return "norm";
+    default:
+        return "weibull";
+    }
+}
+
+QString law_name(Dist_kind kind)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return u"exponential"_s;
+    case DIST_NORM:
+        return u"normal"_s;
+    default:
+        return u"Weibull"_s;
+    }
+}
+
+QString law_name_ru(Dist_kind kind)
+{
+    switch (kind) {
+    case DIST_EXP:
+        return u"Экспоненциалъный"_s;
+    case DIST_NORM:
+        return u"Нормалъный"_s;
+    default:
+        return u"Вейбулла"_s;
+    }
+}
+
+Assignment Assignment::of_group(std::int32_t gruppa)
+{
+    Assignment a;
+    a.gruppa = gruppa;
+    a.element_count = static_cast<std::int16_t>(elements_in_group(gruppa));
+    return a;
+}
+
+Assignment Assignment::from_store()
+{
+    Assignment a;
+    a.gruppa = get_gruppa();
+    a.element_count = get_element_count();
+    a.kinds[STAGE_BEZOTKAZ] = get_dist_kind(STAGE_BEZOTKAZ);
+    a.kinds[STAGE_VOSST] = get_dist_kind(STAGE_VOSST);
+    a.params[STAGE_BEZOTKAZ] = get_stage_params(STAGE_BEZOTKAZ);
+    a.params[STAGE_VOSST] = get_stage_params(STAGE_VOSST);
+    a.test_time = get_test_time();
+    return a;
+}
+
+void Assignment::to_store() const
+{
+    set_dist_kind(STAGE_BEZOTKAZ, kinds[STAGE_BEZOTKAZ]);
+    set_dist_kind(STAGE_VOSST, kinds[STAGE_VOSST]);
+    set_gruppa(gruppa);
+    set_stage_params(STAGE_BEZOTKAZ, params[STAGE_BEZOTKAZ]);
+    set_stage_params(STAGE_VOSST, params[STAGE_VOSST]);
+    set_test_time(test_time);
+}
+
+Element_laws Assignment::element_laws(int element) const
+{
+    const Stage_params &failure = params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = params[STAGE_VOSST];
+    if (fixed_laws()) {
+        const Law repair_law{DIST_EXP, repair.t, 0.0, "μ", ""};
+        if (element < element_count - 1)
+            return {stage_law(DIST_VEIB, failure), repair_law};
+        return {{DIST_NORM, failure.t, failure.sigma, "t", "σ"}, repair_law};
+    }
+    return {stage_law(kinds[STAGE_BEZOTKAZ], failure), stage_law(kinds[STAGE_VOSST], repair)};
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Task_params.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The assignment as one value, and every rule about it: how many elements a
+// group has, which law each element follows, the names of groups and laws.
+// The simulation, the exact values, the report and the batch command all
+// take an Assignment; none keeps a copy of the store of its own.
+
+// The main window's spin boxes show λ in units of 1e-5 1/h; the store and the
+// laws hold the rate itself.
+inline constexpr double liambda_unit = 0.00001;
+
+// Study groups 0, 1, 2.
+inline constexpr std::int32_t group_count = 3;
+
+// 6 for group 1, 3 for groups 0 and 2, 0 for a group the program does not know.
+int elements_in_group(std::int32_t gruppa);
+
+// "ЛК7-101", "ЛК7-102", "ЛК7-103"; the number itself for any other group.
+QString group_caption(std::int32_t gruppa);
+
+// Every group above 1 has fixed laws: Weibull failures (the failure stage's ν
+// and t1) for all elements but the last, a normal failure (its t and σ) for
+// the last, and exponential repair at the repair stage's μ (stored in t, in
+// 1/h without the λ unit).
+bool has_fixed_laws(std::int32_t gruppa);
+
+// "exp", "norm", "weibull": the batch command's option values and JSON keys.
+const char *law_key(Dist_kind kind);
+// "exponential", "normal", "Weibull".
+QString law_name(Dist_kind kind);
+// "Экспоненциалъный", "Нормалъный", "Вейбулла", as the report names them.
+QString law_name_ru(Dist_kind kind);
+
+// One law as a run draws it: its kind and parameters, and the names the main
+// window gives those parameters.
+struct Law
+{
+    Dist_kind kind = DIST_EXP;
+    double a = 0.0; // rate, normal mean or Weibull shape
+    double b = 0.0; // normal deviation or Weibull scale; 0 for a rate
+    const char *a_name = "λ";
+    const char *b_name = "";
+};
+
+struct Element_laws
+{
+    Law failure;
+    Law repair;
+};
+
+struct Assignment
+{
+    std::int32_t gruppa = 0;
+    // As the store counts it: the group's count for a known group.
+    std::int16_t element_count = 3;
+    Dist_kind kinds[2] = {DIST_EXP, DIST_EXP};
+    Stage_params params[2]; // as stored: liambda already scaled
+    double test_time = 1.0;
+
+    // The group's assignment with the stage laws and parameters as given and
+    // the group's element count.
+    static Assignment of_group(std::int32_t gruppa);
+    static Assignment from_store();
+    // Writes the whole assignment into the store, as the main window's
+    // controls do.
+    void to_store() const;
+
+    // The laws of element 0 .. element_count - 1.
+    Element_laws element_laws(int element) const;
+    bool fixed_laws() const { return has_fixed_laws(gruppa); }
+};
