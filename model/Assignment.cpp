@@ -111,7 +111,8 @@ Assignment Assignment::from_store()
 void Assignment::to_store() const
 {
     set_dist_kind(STAGE_BEZOTKAZ, kinds[STAGE_BEZOTKAZ]);
-    set_dist_kind(STAGE_VOSST, kinds[STAGE_VOSST]);
+    // The main window checks the exponential repair law for fixed laws.
+    set_dist_kind(STAGE_VOSST, fixed_laws() ? DIST_EXP : kinds[STAGE_VOSST]);
     set_gruppa(gruppa);
     set_stage_params(STAGE_BEZOTKAZ, params[STAGE_BEZOTKAZ]);
     set_stage_params(STAGE_VOSST, params[STAGE_VOSST]);

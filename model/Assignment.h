@@ -68,7 +68,7 @@ struct Assignment
     static Assignment of_group(std::int32_t gruppa);
     static Assignment from_store();
     // Writes the whole assignment into the store, as the main window's
-    // controls do.
+    // controls do (fixed laws store the exponential repair kind).
     void to_store() const;
 
     // The laws of element 0 .. element_count - 1.
