@@ -10,6 +10,11 @@ void seed(std::uint64_t value)
     detail::program = Random_stream(value);
 }
 
+void seed_replication(std::uint64_t value, std::uint64_t index)
+{
+    detail::program = Random_stream::replication(value, index);
+}
+
 std::uint64_t seed_from_clock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();

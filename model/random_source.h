@@ -20,6 +20,10 @@ inline std::function<int()> scripted;
 // Seeds the sequence; the same seed gives the same sequence.
 void seed(std::uint64_t value);
 
+// Seeds the sequence with replication `index` of a seed (see
+// Random_stream::replication): index 0 is seed(value).
+void seed_replication(std::uint64_t value, std::uint64_t index);
+
 // Seeds from the clock and returns the seed used, so a run can be repeated.
 std::uint64_t seed_from_clock();
 

@@ -1,0 +1,46 @@
+# Fails when a file includes a header of a higher layer.
+# Usage: cmake -DLAYERS=<file> -DROOT=<source folder> -P check_layers.cmake
+# LAYERS sets <layer>_files (absolute paths) for every layer in layer_order,
+# lowest first, and <layer>_may_include for each: the layers it may include.
+cmake_minimum_required(VERSION 3.25)
+include(${LAYERS})
+
+foreach(layer IN LISTS layer_order)
+    foreach(file IN LISTS ${layer}_files)
+        set(owner_of_${file} ${layer})
+    endforeach()
+endforeach()
+
+set(faults 0)
+foreach(layer IN LISTS layer_order)
+    foreach(file IN LISTS ${layer}_files)
+        if(NOT EXISTS "${file}")
+            continue()
+        endif()
+        get_filename_component(dir "${file}" DIRECTORY)
+        file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+            # Quoted includes resolve beside the file first, then from the root.
+            set(target "")
+            foreach(candidate "${dir}/${name}" "${ROOT}/${name}")
+                get_filename_component(candidate "${candidate}" ABSOLUTE)
+                if(target STREQUAL "" AND DEFINED owner_of_${candidate})
+                    set(target "${candidate}")
+                endif()
+            endforeach()
+            if(target STREQUAL "")
+                continue() # generated (ui_*.h, *.moc) or outside the layers
+            endif()
+            set(included_layer ${owner_of_${target}})
+            if(NOT included_layer IN_LIST ${layer}_may_include)
+                file(RELATIVE_PATH shown "${ROOT}" "${file}")
+                message(SEND_ERROR "${shown} (${layer}) includes \"${name}\" of ${included_layer}")
+                math(EXPR faults "${faults} + 1")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(faults GREATER 0)
+    message(FATAL_ERROR "${faults} include(s) of a higher layer")
+endif()
