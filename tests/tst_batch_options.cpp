@@ -22,6 +22,8 @@ private slots:
     void bad_values_data();
     void bad_values();
     void help_explains_every_option();
+    void entered_liambda_is_the_typed_value_data();
+    void entered_liambda_is_the_typed_value();
 };
 
 void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
@@ -198,6 +200,22 @@ void Tst_batch_options::help_explains_every_option()
         QVERIFY(help.contains("4 to 7"));
         QVERIFY(help.contains("0 to 10000000"));
     }
+}
+
+// Bit for bit: the store's rate turned back must print as it was typed.
+void Tst_batch_options::entered_liambda_is_the_typed_value_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"0.9", "49", "1e7", "1e6", "123.456", "0.123456789012345", "5", "0"})
+        QTest::newRow(typed) << QString(typed);
+}
+
+void Tst_batch_options::entered_liambda_is_the_typed_value()
+{
+    QFETCH(QString, typed);
+    const double value = typed.toDouble();
+    const double shown = entered_liambda(value * liambda_unit);
+    QVERIFY2(shown == value, qPrintable(QString::number(shown, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_options)
