@@ -21,19 +21,6 @@ struct Run_summary
     Run_result result;
 };
 
-// Mean of a sample with the bounds of its 95 % confidence interval.
-struct Estimate
-{
-    double mean = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// Quantile 0.975 of Student's t law with the given degrees of freedom (>= 1).
-double student_t_975(int degrees_of_freedom);
-// Needs two values at least for an interval; with one, both bounds are the mean.
-Estimate estimate_mean(const QList<double> &values);
-
 // Writes the assignment into the store as the main window does.
 void apply_assignment(const Batch_options &options);
 

@@ -74,9 +74,6 @@ private slots:
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void confidence_interval_contains_the_exact_availability_data();
     void confidence_interval_contains_the_exact_availability();
-    void student_quantiles_data();
-    void student_quantiles();
-    void estimate_of_a_small_sample();
     void exact_values_stand_beside_the_figures();
     void a_cut_short_run_is_reported();
     void bad_input_is_one_line_and_exit_code_2();
@@ -185,37 +182,6 @@ void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
              qPrintable(QString("%1 outside [%2, %3]").arg(exact).arg(low).arg(high)));
     // An interval that proves something: narrower than a hundredth.
     QVERIFY(high - low < 0.01);
-}
-
-void Tst_batch_runner::student_quantiles_data()
-{
-    QTest::addColumn<int>("df");
-    QTest::addColumn<double>("quantile");
-    QTest::newRow("1") << 1 << 12.7062;
-    QTest::newRow("29") << 29 << 2.04523;
-    QTest::newRow("40") << 40 << 2.02108;
-    QTest::newRow("60") << 60 << 2.00030;
-    QTest::newRow("120") << 120 << 1.97993;
-    QTest::newRow("100000") << 100000 << 1.95998;
-}
-
-void Tst_batch_runner::student_quantiles()
-{
-    QFETCH(int, df);
-    QFETCH(double, quantile);
-    QVERIFY(std::abs(student_t_975(df) - quantile) < 1e-4);
-}
-
-void Tst_batch_runner::estimate_of_a_small_sample()
-{
-    // Deviation sqrt(2.5), half width t(4) * sqrt(2.5) / sqrt(5).
-    const Estimate e = estimate_mean({1, 2, 3, 4, 5});
-    QCOMPARE(e.mean, 3.0);
-    QVERIFY(std::abs(e.high - 3 - 2.776445 * std::sqrt(0.5)) < 1e-6);
-    QVERIFY(std::abs(e.mean - e.low - (e.high - e.mean)) < 1e-12);
-    const Estimate single = estimate_mean({7});
-    QCOMPARE(single.low, 7.0);
-    QCOMPARE(single.high, 7.0);
 }
 
 void Tst_batch_runner::exact_values_stand_beside_the_figures()
