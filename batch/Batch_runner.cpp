@@ -26,7 +26,7 @@ QString stage_text(Dist_kind kind, const Stage_params &p)
 {
     switch (kind) {
     case DIST_EXP:
-        return QString("exponential, λ = %1 ×10^-5 1/h").arg(format_figure(p.liambda));
+        return QString("exponential, λ = %1 ×10^-5 1/h").arg(format_figure(entered_liambda(p.liambda)));
     case DIST_NORM:
         return QString("normal, t1 = %1 h, σ = %2 h")
             .arg(format_figure(p.t1), format_figure(p.sigma));
@@ -37,13 +37,14 @@ QString stage_text(Dist_kind kind, const Stage_params &p)
 
 QString assignment_text(const Batch_options &o)
 {
-    const Stage_params &failure = o.entered[STAGE_BEZOTKAZ];
-    const Stage_params &repair = o.entered[STAGE_VOSST];
+    const Assignment &a = o.assignment;
+    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = a.params[STAGE_VOSST];
     QString text = QString("Group %1 (%2 elements), test time 10^%3 h\n")
-                       .arg(group_caption(o.gruppa))
-                       .arg(o.gruppa == 1 ? 6 : 3)
+                       .arg(group_caption(a.gruppa))
+                       .arg(a.element_count)
                        .arg(o.time_exponent);
-    if (o.gruppa > 1) {
+    if (a.fixed_laws()) {
         text += QString("Time to failure: Weibull, ν = %1, t1 = %2 (elements 1 and 2); "
                         "normal, t = %3 h, σ = %4 h (element 3)\n")
                     .arg(format_figure(failure.niu), format_figure(failure.t1),
@@ -51,8 +52,8 @@ QString assignment_text(const Batch_options &o)
         text += QString("Time to repair: exponential, μ = %1 1/h\n").arg(format_figure(repair.t));
         return text;
     }
-    text += "Time to failure: " + stage_text(o.kinds[STAGE_BEZOTKAZ], failure) + "\n";
-    text += "Time to repair: " + stage_text(o.kinds[STAGE_VOSST], repair) + "\n";
+    text += "Time to failure: " + stage_text(a.kinds[STAGE_BEZOTKAZ], failure) + "\n";
+    text += "Time to repair: " + stage_text(a.kinds[STAGE_VOSST], repair) + "\n";
     return text;
 }
 
@@ -138,15 +139,13 @@ QList<double> column(const QList<Run_summary> &runs, double Figures::*field)
     return values;
 }
 
-QJsonObject stage_json(const Batch_options &o, Stage stage)
+QJsonObject stage_json(const Assignment &a, Stage stage)
 {
-    const Stage_params &p = o.entered[stage];
+    const Stage_params &p = a.params[stage];
     QJsonObject object;
-    if (o.gruppa <= 1) {
-        static const char *const law_keys[] = {"exp", "norm", "weibull"};
-        object["law"] = law_keys[o.kinds[stage]];
-    }
-    object["lambda"] = p.liambda;
+    if (!a.fixed_laws())
+        object["law"] = law_key(a.kinds[stage]);
+    object["lambda"] = entered_liambda(p.liambda);
     object["t1"] = p.t1;
     object["sigma"] = p.sigma;
     object["nu"] = p.niu;
@@ -193,7 +192,7 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.year = o.year;
     const QString templates = templates_folder(o);
     const Report_outcome outcome =
-        assemble_report(details, Assignment::from_store(), {figures.t0, figures.tv, figures.kg},
+        assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
                         templates, out.path());
     switch (outcome.kind) {
     case Report_outcome::Kind::Open_error:
@@ -211,26 +210,12 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
                    out.filePath("report/1.png"));
     save_histogram(down, figures.max_down, "Гистограмма времени восстановления",
                    out.filePath("report/2.png"));
-    draw_logic_scheme(o.gruppa).save(out.filePath("report/" + logic_picture_name(o.gruppa)));
+    const std::int32_t gruppa = o.assignment.gruppa;
+    draw_logic_scheme(gruppa).save(out.filePath("report/" + logic_picture_name(gruppa)));
     return out.filePath(report_document_name);
 }
 
 } // namespace
-
-void apply_assignment(const Batch_options &o)
-{
-    Stage_params failure = o.entered[STAGE_BEZOTKAZ];
-    Stage_params repair = o.entered[STAGE_VOSST];
-    failure.liambda = failure.liambda * 0.00001;
-    repair.liambda = repair.liambda * 0.00001;
-    set_dist_kind(STAGE_BEZOTKAZ, o.kinds[STAGE_BEZOTKAZ]);
-    // Group 2 checks the exponential repair button in the main window.
-    set_dist_kind(STAGE_VOSST, o.gruppa == 2 ? DIST_EXP : o.kinds[STAGE_VOSST]);
-    set_gruppa(o.gruppa);
-    set_stage_params(STAGE_BEZOTKAZ, failure);
-    set_stage_params(STAGE_VOSST, repair);
-    set_test_time(std::pow(10.0, double(o.time_exponent)));
-}
 
 QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
                                     QList<Interval> *first_down)
@@ -312,15 +297,15 @@ QString format_text(const Batch_results &r)
 
 QString format_json(const Batch_results &r)
 {
-    const Batch_options &o = r.options;
+    const Assignment &a = r.options.assignment;
     QJsonObject assignment;
-    assignment["group"] = o.gruppa;
-    assignment["group_caption"] = group_caption(o.gruppa);
-    assignment["elements"] = o.gruppa == 1 ? 6 : 3;
-    assignment["failure"] = stage_json(o, STAGE_BEZOTKAZ);
-    assignment["repair"] = stage_json(o, STAGE_VOSST);
-    assignment["time_exponent"] = o.time_exponent;
-    assignment["test_time"] = std::pow(10.0, double(o.time_exponent));
+    assignment["group"] = a.gruppa;
+    assignment["group_caption"] = group_caption(a.gruppa);
+    assignment["elements"] = a.element_count;
+    assignment["failure"] = stage_json(a, STAGE_BEZOTKAZ);
+    assignment["repair"] = stage_json(a, STAGE_VOSST);
+    assignment["time_exponent"] = r.options.time_exponent;
+    assignment["test_time"] = a.test_time;
 
     QJsonArray runs;
     for (const Run_summary &run : r.runs) {
@@ -389,8 +374,8 @@ Batch_outcome run_batch(const QStringList &arguments)
     } else {
         results.seed = random_source::seed_from_clock();
     }
-    apply_assignment(o);
-    results.exact = exact_values(Assignment::from_store());
+    o.assignment.to_store();
+    results.exact = exact_values(o.assignment);
     const bool report = !o.report_dir.isEmpty();
     QList<Interval> up, down;
     results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);

@@ -21,9 +21,6 @@ struct Run_summary
     Run_result result;
 };
 
-// Writes the assignment into the store as the main window does.
-void apply_assignment(const Batch_options &options);
-
 // The runs, one after another on the current random sequence. The first
 // run's system periods go to first_up and first_down when they are given.
 QList<Run_summary> run_replications(int runs, QList<Interval> *first_up = nullptr,

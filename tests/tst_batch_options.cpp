@@ -31,12 +31,13 @@ void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
     const Batch_parse parsed = parse({});
     QCOMPARE(parsed.outcome, Batch_parse::Run);
     const Batch_options &o = parsed.options;
-    QCOMPARE(o.gruppa, 0);
-    QCOMPARE(o.kinds[STAGE_BEZOTKAZ], DIST_EXP);
-    QCOMPARE(o.kinds[STAGE_VOSST], DIST_EXP);
-    QCOMPARE(o.entered[STAGE_BEZOTKAZ].liambda, 5.0);
-    QCOMPARE(o.entered[STAGE_VOSST].liambda, 10.0);
-    QCOMPARE(o.entered[STAGE_BEZOTKAZ].t1, 0.0);
+    const Assignment &a = o.assignment;
+    QCOMPARE(a.gruppa, 0);
+    QCOMPARE(a.kinds[STAGE_BEZOTKAZ], DIST_EXP);
+    QCOMPARE(a.kinds[STAGE_VOSST], DIST_EXP);
+    QCOMPARE(entered_liambda(a.params[STAGE_BEZOTKAZ].liambda), 5.0);
+    QCOMPARE(entered_liambda(a.params[STAGE_VOSST].liambda), 10.0);
+    QCOMPARE(a.params[STAGE_BEZOTKAZ].t1, 0.0);
     QCOMPARE(o.time_exponent, 5);
     QCOMPARE(o.runs, 1);
     QVERIFY(!o.has_seed);
@@ -88,14 +89,15 @@ void Tst_batch_options::good_values()
     QCOMPARE(parsed.outcome, Batch_parse::Run);
     QVERIFY(parsed.text.isEmpty());
     const Batch_options &o = parsed.options;
-    const Stage_params &failure = o.entered[STAGE_BEZOTKAZ];
-    const Stage_params &repair = o.entered[STAGE_VOSST];
+    const Assignment &a = o.assignment;
+    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = a.params[STAGE_VOSST];
     const QHash<QString, QString> read = {
-        {"gruppa", QString::number(o.gruppa)},
-        {"failure-law", QString::number(o.kinds[STAGE_BEZOTKAZ])},
-        {"repair-law", QString::number(o.kinds[STAGE_VOSST])},
-        {"failure-lambda", QString::number(failure.liambda)},
-        {"repair-lambda", QString::number(repair.liambda)},
+        {"gruppa", QString::number(a.gruppa)},
+        {"failure-law", QString::number(a.kinds[STAGE_BEZOTKAZ])},
+        {"repair-law", QString::number(a.kinds[STAGE_VOSST])},
+        {"failure-lambda", QString::number(entered_liambda(failure.liambda))},
+        {"repair-lambda", QString::number(entered_liambda(repair.liambda))},
         {"failure-t1", QString::number(failure.t1)},
         {"failure-sigma", QString::number(failure.sigma)},
         {"repair-mu", QString::number(repair.t)},
