@@ -120,12 +120,11 @@ const char *description =
     "                 --failure-sigma 100 --repair-mu 0.1 --json\n"
     "  homework-batch --report out --variant 17 --student \"Иванов И. И.\" --year 2026";
 
-// "a, b or c".
-QString one_of(const QStringList &values)
+// "a, b or c", for two values or more.
+QString one_of(QStringList values)
 {
-    return values.size() < 2 ? values.join(QString())
-                             : values.sliced(0, values.size() - 1).join(", ") + " or "
-            + values.last();
+    const QString last = values.takeLast();
+    return values.join(", ") + " or " + last;
 }
 
 QStringList group_numbers()
