@@ -4,50 +4,102 @@
 #include <QCommandLineParser>
 
 #include <cmath>
-#include <iterator>
+#include <functional>
+#include <vector>
 
 namespace {
 
-struct Law_name
+constexpr Dist_kind law_kinds[] = {DIST_EXP, DIST_NORM, DIST_VEIB};
+
+struct Law_option
 {
     const char *name;
-    Dist_kind kind;
+    Stage stage;
+    const char *description;
 };
 
-const Law_name law_names[] = {{"exp", DIST_EXP}, {"norm", DIST_NORM}, {"weibull", DIST_VEIB}};
+const Law_option law_options[] = {
+    {"failure-law", STAGE_BEZOTKAZ, "Law of the time to failure"},
+    {"repair-law", STAGE_VOSST, "Law of the time to repair"},
+};
 
-// The ten spin boxes of the main window, with their ranges.
+// The ten spin boxes of the main window, with their ranges; λ is entered in
+// units of liambda_unit.
 struct Parameter_option
 {
     const char *name;
     Stage stage;
     double Stage_params::*field;
     double max;
+    double unit;
     const char *description;
 };
 
 const Parameter_option parameter_options[] = {
-    {"failure-lambda", STAGE_BEZOTKAZ, &Stage_params::liambda, 10000000,
+    {"failure-lambda", STAGE_BEZOTKAZ, &Stage_params::liambda, 10000000, liambda_unit,
      "Exponential rate λ of the time to failure, in units of 10^-5 1/h"},
-    {"failure-t1", STAGE_BEZOTKAZ, &Stage_params::t1, 1000000,
+    {"failure-t1", STAGE_BEZOTKAZ, &Stage_params::t1, 1000000, 1.0,
      "Normal mean t1, or Weibull parameter t1, of the time to failure"},
-    {"failure-sigma", STAGE_BEZOTKAZ, &Stage_params::sigma, 1000000,
+    {"failure-sigma", STAGE_BEZOTKAZ, &Stage_params::sigma, 1000000, 1.0,
      "Normal deviation σ of the time to failure"},
-    {"failure-nu", STAGE_BEZOTKAZ, &Stage_params::niu, 1000000,
+    {"failure-nu", STAGE_BEZOTKAZ, &Stage_params::niu, 1000000, 1.0,
      "Weibull shape ν of the time to failure"},
-    {"failure-t", STAGE_BEZOTKAZ, &Stage_params::t, 1000000,
+    {"failure-t", STAGE_BEZOTKAZ, &Stage_params::t, 1000000, 1.0,
      "Group 2: normal mean t of the last element's time to failure"},
-    {"repair-lambda", STAGE_VOSST, &Stage_params::liambda, 1000000,
+    {"repair-lambda", STAGE_VOSST, &Stage_params::liambda, 1000000, liambda_unit,
      "Exponential rate λ of the time to repair, in units of 10^-5 1/h"},
-    {"repair-t1", STAGE_VOSST, &Stage_params::t1, 1000000,
+    {"repair-t1", STAGE_VOSST, &Stage_params::t1, 1000000, 1.0,
      "Normal mean t1, or Weibull parameter t1, of the time to repair"},
-    {"repair-sigma", STAGE_VOSST, &Stage_params::sigma, 1000000,
+    {"repair-sigma", STAGE_VOSST, &Stage_params::sigma, 1000000, 1.0,
      "Normal deviation σ of the time to repair"},
-    {"repair-nu", STAGE_VOSST, &Stage_params::niu, 1000000,
+    {"repair-nu", STAGE_VOSST, &Stage_params::niu, 1000000, 1.0,
      "Weibull shape ν of the time to repair"},
-    {"repair-mu", STAGE_VOSST, &Stage_params::t, 1000000,
+    {"repair-mu", STAGE_VOSST, &Stage_params::t, 1000000, 1.0,
      "Group 2: exponential repair rate μ, in 1/h without scaling"},
 };
+
+// The description's %1, %2 and %3 are the range and the default.
+struct Integer_option
+{
+    const char *short_name; // or nullptr
+    const char *name;
+    const char *value_name;
+    int min;
+    int max;
+    int Batch_options::*field;
+    const char *description;
+};
+
+const Integer_option time_option = {"n", "time", "n", 4, 7, &Batch_options::time_exponent,
+                                    "Test time 10^n hours, n from %1 to %2 (default %3)."};
+const Integer_option runs_option = {
+    nullptr, "runs", "N", 1, batch_max_runs, &Batch_options::runs,
+    "Independent runs one after another, %1 to %2 (default %3); more than one prints each "
+    "figure's mean and 95 % confidence interval."};
+const Integer_option variant_option = {nullptr, "variant", "N", 1, 42, &Batch_options::variant,
+                                       "Report: variant number, %1 to %2 (default %3)."};
+const Integer_option year_option = {nullptr, "year", "N", 2012, 2042, &Batch_options::year,
+                                    "Report: year, %1 to %2 (default %3)."};
+
+struct Text_option
+{
+    const char *name;
+    const char *value_name;
+    QString Batch_options::*field;
+    bool folder; // a folder must be named
+    const char *description;
+};
+
+const Text_option report_option = {
+    "report", "DIR", &Batch_options::report_dir, true,
+    "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png."};
+const Text_option templates_option = {"templates", "DIR", &Batch_options::templates_dir, true,
+                                      "Folder of the report's fragment files (default: the "
+                                      "current folder if it holds them, else the shipped ones)."};
+const Text_option student_option = {"student", "name", &Batch_options::student, false,
+                                    "Report: the student's name (default empty)."};
+const Text_option teacher_option = {"teacher", "name", &Batch_options::teacher, false,
+                                    "Report: the teacher's name (default Вельдамов)."};
 
 const char *description =
     "Runs the reliability homework's simulation without a window, on an assignment given\n"
@@ -68,17 +120,50 @@ const char *description =
     "                 --failure-sigma 100 --repair-mu 0.1 --json\n"
     "  homework-batch --report out --variant 17 --student \"Иванов И. И.\" --year 2026";
 
-QString error_line(const QString &option, const QString &expected, const QString &value)
+// "a, b or c", for two values or more.
+QString one_of(QStringList values)
 {
-    return QString("homework-batch: --%1: expected %2, got \"%3\"").arg(option, expected, value);
+    const QString last = values.takeLast();
+    return values.join(", ") + " or " + last;
 }
 
-bool parse_group(const QString &value, std::int32_t &gruppa)
+QStringList group_numbers()
+{
+    QStringList numbers;
+    for (std::int32_t g = 0; g < group_count; ++g)
+        numbers.append(QString::number(g));
+    return numbers;
+}
+
+QStringList group_captions()
+{
+    QStringList captions;
+    for (std::int32_t g = 0; g < group_count; ++g)
+        captions.append(group_caption(g));
+    return captions;
+}
+
+QStringList law_keys()
+{
+    QStringList keys;
+    for (Dist_kind kind : law_kinds)
+        keys.append(QLatin1String(law_key(kind)));
+    return keys;
+}
+
+// A parameter as the main window shows it.
+double shown(const Parameter_option &p, double stored)
+{
+    return p.unit == liambda_unit ? entered_liambda(stored) : stored;
+}
+
+bool parse_group(const QString &value, Assignment &a)
 {
     for (std::int32_t g = 0; g < group_count; ++g) {
         if (value == QString::number(g)
             || value.compare(group_caption(g), Qt::CaseInsensitive) == 0) {
-            gruppa = g;
+            a.gruppa = g;
+            a.element_count = static_cast<std::int16_t>(elements_in_group(g));
             return true;
         }
     }
@@ -87,22 +172,22 @@ bool parse_group(const QString &value, std::int32_t &gruppa)
 
 bool parse_law(const QString &value, Dist_kind &kind)
 {
-    for (const Law_name &law : law_names) {
-        if (value.compare(QLatin1String(law.name), Qt::CaseInsensitive) == 0) {
-            kind = law.kind;
+    for (Dist_kind k : law_kinds) {
+        if (value.compare(QLatin1String(law_key(k)), Qt::CaseInsensitive) == 0) {
+            kind = k;
             return true;
         }
     }
     return false;
 }
 
-bool parse_number(const QString &value, double max, double &number)
+bool parse_number(const QString &value, const Parameter_option &p, Stage_params &params)
 {
     bool ok = false;
     const double x = value.toDouble(&ok);
-    if (!ok || !std::isfinite(x) || x < 0 || x > max)
+    if (!ok || !std::isfinite(x) || x < 0 || x > p.max)
         return false;
-    number = x;
+    params.*p.field = x * p.unit;
     return true;
 }
 
@@ -116,76 +201,118 @@ bool parse_integer(const QString &value, int min, int max, int &number)
     return true;
 }
 
+// One option with a value: what its error line says was expected, and how
+// its value is read (false: not as expected).
+struct Value_option
+{
+    QCommandLineOption option;
+    QString expected;
+    std::function<bool(const QString &value, Batch_options &o)> read;
+};
+
+// In the order of the help text, which is also the order of the checks.
+std::vector<Value_option> value_options()
+{
+    const Batch_options start;
+    std::vector<Value_option> list;
+    const auto add_integer = [&](const Integer_option &i) {
+        QStringList names{i.name};
+        if (i.short_name)
+            names.prepend(i.short_name);
+        list.push_back({QCommandLineOption(names,
+                                           QString(i.description)
+                                               .arg(i.min)
+                                               .arg(i.max)
+                                               .arg(start.*i.field),
+                                           i.value_name),
+                        QString("an integer from %1 to %2").arg(i.min).arg(i.max),
+                        [&i](const QString &value, Batch_options &o) {
+                            return parse_integer(value, i.min, i.max, o.*i.field);
+                        }});
+    };
+    const auto add_text = [&](const Text_option &t) {
+        list.push_back({QCommandLineOption(t.name, t.description, t.value_name), "a folder",
+                        [&t](const QString &value, Batch_options &o) {
+                            o.*t.field = value;
+                            return !t.folder || !value.isEmpty();
+                        }});
+    };
+
+    list.push_back({QCommandLineOption({"g", "group"},
+                                       "Study group: " + group_numbers().join(", ") + " or "
+                                           + group_captions().join(", ")
+                                           + QString(" (default %1).").arg(start.assignment.gruppa),
+                                       "group"),
+                    one_of(group_numbers() + group_captions()),
+                    [](const QString &value, Batch_options &o) {
+                        return parse_group(value, o.assignment);
+                    }});
+    for (const Law_option &law : law_options)
+        list.push_back(
+            {QCommandLineOption(law.name,
+                                QString("%1, groups 0 and 1: %2 (default %3).")
+                                    .arg(law.description, one_of(law_keys()),
+                                         law_key(start.assignment.kinds[law.stage])),
+                                "law"),
+             one_of(law_keys()), [&law](const QString &value, Batch_options &o) {
+                 return parse_law(value, o.assignment.kinds[law.stage]);
+             }});
+    for (const Parameter_option &p : parameter_options) {
+        const QString range = QString("0 to %1").arg(p.max, 0, 'f', 0);
+        list.push_back(
+            {QCommandLineOption(
+                 p.name,
+                 QString("%1 (%2, default %3).")
+                     .arg(p.description, range)
+                     .arg(shown(p, start.assignment.params[p.stage].*p.field)),
+                 "x"),
+             "a number from " + range, [&p](const QString &value, Batch_options &o) {
+                 return parse_number(value, p, o.assignment.params[p.stage]);
+             }});
+    }
+    add_integer(time_option);
+    list.push_back({QCommandLineOption("seed",
+                                       "Seed of the random sequence, 0 to 18446744073709551615 "
+                                       "(default: from the clock; the seed used is printed).",
+                                       "N"),
+                    "an integer from 0 to 18446744073709551615",
+                    [](const QString &value, Batch_options &o) {
+                        bool ok = false;
+                        o.seed = value.toULongLong(&ok);
+                        o.has_seed = ok && !value.trimmed().startsWith('-');
+                        return o.has_seed;
+                    }});
+    add_integer(runs_option);
+    add_text(report_option);
+    add_text(templates_option);
+    add_integer(variant_option);
+    add_text(student_option);
+    add_text(teacher_option);
+    add_integer(year_option);
+    return list;
+}
+
 } // namespace
+
+Assignment starting_assignment()
+{
+    Assignment a = Assignment::of_group(0);
+    a.params[STAGE_BEZOTKAZ].liambda = 5 * liambda_unit;
+    a.params[STAGE_VOSST].liambda = 10 * liambda_unit;
+    a.test_time = std::pow(10.0, double(starting_time_exponent));
+    return a;
+}
 
 Batch_parse parse_batch_options(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(description));
-
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    const QCommandLineOption group(
-        {"g", "group"}, "Study group: 0, 1, 2 or ЛК7-101, ЛК7-102, ЛК7-103 (default 0).", "group");
-    const QCommandLineOption failure_law(
-        "failure-law",
-        "Law of the time to failure, groups 0 and 1: exp, norm or weibull (default exp).", "law");
-    const QCommandLineOption repair_law(
-        "repair-law",
-        "Law of the time to repair, groups 0 and 1: exp, norm or weibull (default exp).", "law");
-    const QCommandLineOption time({"n", "time"}, "Test time 10^n hours, n from 4 to 7 (default 5).",
-                                  "n");
-    const QCommandLineOption seed(
-        "seed",
-        "Seed of the random sequence, 0 to 18446744073709551615 (default: from the clock; "
-        "the seed used is printed).",
-        "N");
-    const QCommandLineOption runs(
-        "runs",
-        QString("Independent runs one after another, 1 to %1 (default 1); more than one "
-                "prints each figure's mean and 95 % confidence interval.")
-            .arg(batch_max_runs),
-        "N");
-    const QCommandLineOption report(
-        "report", "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png.",
-        "DIR");
-    const QCommandLineOption templates(
-        "templates",
-        "Folder of the report's fragment files (default: the current folder if it "
-        "holds them, else the shipped ones).",
-        "DIR");
-    const QCommandLineOption variant("variant", "Report: variant number, 1 to 42 (default 1).",
-                                     "N");
-    const QCommandLineOption student("student", "Report: the student's name (default empty).",
-                                     "name");
-    const QCommandLineOption teacher("teacher", "Report: the teacher's name (default Вельдамов).",
-                                     "name");
-    const QCommandLineOption year("year", "Report: year, 2012 to 2042 (default 2012).", "N");
+    const std::vector<Value_option> options = value_options();
     const QCommandLineOption json("json", "Prints the results as one JSON object.");
-
     parser.addOption(help);
-    parser.addOption(group);
-    parser.addOption(failure_law);
-    parser.addOption(repair_law);
-    QList<QCommandLineOption> parameters;
-    for (const Parameter_option &p : parameter_options) {
-        const double defaults = Batch_options().entered[p.stage].*p.field;
-        parameters.append(QCommandLineOption(p.name,
-                                             QString("%1 (0 to %2, default %3).")
-                                                 .arg(p.description)
-                                                 .arg(p.max, 0, 'f', 0)
-                                                 .arg(defaults),
-                                             "x"));
-        parser.addOption(parameters.last());
-    }
-    parser.addOption(time);
-    parser.addOption(seed);
-    parser.addOption(runs);
-    parser.addOption(report);
-    parser.addOption(templates);
-    parser.addOption(variant);
-    parser.addOption(student);
-    parser.addOption(teacher);
-    parser.addOption(year);
+    for (const Value_option &v : options)
+        parser.addOption(v.option);
     parser.addOption(json);
 
     Batch_parse result;
@@ -208,51 +335,12 @@ Batch_parse parse_batch_options(const QStringList &arguments)
                         .arg(parser.positionalArguments().first()));
 
     Batch_options &o = result.options;
-    if (parser.isSet(group) && !parse_group(parser.value(group), o.gruppa))
-        return fail(
-            error_line("group", "0, 1, 2, ЛК7-101, ЛК7-102 or ЛК7-103", parser.value(group)));
-    if (parser.isSet(failure_law) && !parse_law(parser.value(failure_law), o.kinds[STAGE_BEZOTKAZ]))
-        return fail(error_line("failure-law", "exp, norm or weibull", parser.value(failure_law)));
-    if (parser.isSet(repair_law) && !parse_law(parser.value(repair_law), o.kinds[STAGE_VOSST]))
-        return fail(error_line("repair-law", "exp, norm or weibull", parser.value(repair_law)));
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        const Parameter_option &p = parameter_options[i];
-        if (parser.isSet(parameters[i])
-            && !parse_number(parser.value(parameters[i]), p.max, o.entered[p.stage].*p.field))
-            return fail(error_line(p.name, QString("a number from 0 to %1").arg(p.max, 0, 'f', 0),
-                                   parser.value(parameters[i])));
+    for (const Value_option &v : options) {
+        if (parser.isSet(v.option) && !v.read(parser.value(v.option), o))
+            return fail(QString("homework-batch: --%1: expected %2, got \"%3\"")
+                            .arg(v.option.names().last(), v.expected, parser.value(v.option)));
     }
-    if (parser.isSet(time) && !parse_integer(parser.value(time), 4, 7, o.time_exponent))
-        return fail(error_line("time", "an integer from 4 to 7", parser.value(time)));
-    if (parser.isSet(seed)) {
-        bool ok = false;
-        o.seed = parser.value(seed).toULongLong(&ok);
-        if (!ok || parser.value(seed).trimmed().startsWith('-'))
-            return fail(error_line("seed", "an integer from 0 to 18446744073709551615",
-                                   parser.value(seed)));
-        o.has_seed = true;
-    }
-    if (parser.isSet(runs) && !parse_integer(parser.value(runs), 1, batch_max_runs, o.runs))
-        return fail(error_line("runs", QString("an integer from 1 to %1").arg(batch_max_runs),
-                               parser.value(runs)));
-    if (parser.isSet(report)) {
-        o.report_dir = parser.value(report);
-        if (o.report_dir.isEmpty())
-            return fail(error_line("report", "a folder", o.report_dir));
-    }
-    if (parser.isSet(templates)) {
-        o.templates_dir = parser.value(templates);
-        if (o.templates_dir.isEmpty())
-            return fail(error_line("templates", "a folder", o.templates_dir));
-    }
-    if (parser.isSet(variant) && !parse_integer(parser.value(variant), 1, 42, o.variant))
-        return fail(error_line("variant", "an integer from 1 to 42", parser.value(variant)));
-    if (parser.isSet(student))
-        o.student = parser.value(student);
-    if (parser.isSet(teacher))
-        o.teacher = parser.value(teacher);
-    if (parser.isSet(year) && !parse_integer(parser.value(year), 2012, 2042, o.year))
-        return fail(error_line("year", "an integer from 2012 to 2042", parser.value(year)));
+    o.assignment.test_time = std::pow(10.0, double(o.time_exponent));
     o.json = parser.isSet(json);
     return result;
 }

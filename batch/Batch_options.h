@@ -7,15 +7,18 @@
 
 #include <cstdint>
 
+inline constexpr int starting_time_exponent = 5;
+
+// The main window's starting assignment: group 0, exponential laws with
+// λ = 5 and 10 (units of 1e-5), test time 10^starting_time_exponent h.
+Assignment starting_assignment();
+
 // An assignment and what to do with it, as given on the batch command line.
 struct Batch_options
 {
-    std::int32_t gruppa = 0;
-    Dist_kind kinds[2] = {DIST_EXP, DIST_EXP};
-    // As entered in the main window: liambda in units of 1e-5. The defaults
-    // are the main window's starting values.
-    Stage_params entered[2] = {{0.0, 0.0, 5.0, 0.0, 0.0}, {0.0, 0.0, 10.0, 0.0, 0.0}};
-    int time_exponent = 5;
+    // In the store's units: λ scaled, test_time = 10^time_exponent.
+    Assignment assignment = starting_assignment();
+    int time_exponent = starting_time_exponent;
     bool has_seed = false;
     std::uint64_t seed = 0;
     int runs = 1;

@@ -1,59 +1,16 @@
 #pragma once
 
-#include "Batch_options.h"
-#include "model/exact_values.h"
-#include "simulation/Figures.h"
+#include "Batch_results.h"
 #include "model/Interval.h"
-#include "simulation/System_model.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-
-// What one run left: its figures, period counts and how it ended.
-struct Run_summary
-{
-    Figures figures;
-    qsizetype up_periods = 0;
-    qsizetype down_periods = 0;
-    Run_result result;
-};
-
-// Mean of a sample with the bounds of its 95 % confidence interval.
-struct Estimate
-{
-    double mean = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// Quantile 0.975 of Student's t law with the given degrees of freedom (>= 1).
-double student_t_975(int degrees_of_freedom);
-// Needs two values at least for an interval; with one, both bounds are the mean.
-Estimate estimate_mean(const QList<double> &values);
-
-// Writes the assignment into the store as the main window does.
-void apply_assignment(const Batch_options &options);
-
 // The runs, one after another on the current random sequence. The first
 // run's system periods go to first_up and first_down when they are given.
 QList<Run_summary> run_replications(int runs, QList<Interval> *first_up = nullptr,
                                     QList<Interval> *first_down = nullptr);
-
-struct Batch_results
-{
-    Batch_options options;
-    std::uint64_t seed = 0;
-    QList<Run_summary> runs;
-    Exact_values exact;
-    QString report_file; // the report written, or empty
-};
-
-QString format_figure(double value);
-QString format_text(const Batch_results &results);
-QString format_json(const Batch_results &results);
 
 struct Batch_outcome
 {
@@ -62,6 +19,6 @@ struct Batch_outcome
     QString err;
 };
 
-// The whole command: parse, seed, apply, run, write the report, format.
-// Writing a report needs a QGuiApplication.
+// The whole command: parse, seed, write the assignment into the store, run,
+// write the report, format. Writing a report needs a QGuiApplication.
 Batch_outcome run_batch(const QStringList &arguments);

@@ -1,5 +1,5 @@
+#include "batch/Batch_options.h"
 #include "batch/Batch_runner.h"
-#include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"
 
@@ -10,16 +10,9 @@ namespace {
 // The main window's starting assignment at 10^6 h, as its setters store it.
 void set_default_assignment()
 {
-    set_gruppa(0);
-    set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
-    set_dist_kind(STAGE_VOSST, DIST_EXP);
-    Stage_params failure;
-    failure.liambda = 5 * 0.00001;
-    Stage_params repair;
-    repair.liambda = 10 * 0.00001;
-    set_stage_params(STAGE_BEZOTKAZ, failure);
-    set_stage_params(STAGE_VOSST, repair);
-    set_test_time(1e6);
+    Assignment assignment = starting_assignment();
+    assignment.test_time = 1e6;
+    assignment.to_store();
 }
 
 // The floor of batch_runs_100: the same 100 runs, nothing else.

@@ -1,5 +1,7 @@
 #include "Assignment.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,6 +20,14 @@ Law stage_law(Dist_kind kind, const Stage_params &p)
 }
 
 } // namespace
+
+double entered_liambda(double rate)
+{
+    const double quotient = rate / liambda_unit;
+    if (!std::isfinite(quotient))
+        return quotient;
+    return QString::number(quotient, 'g', 15).toDouble();
+}
 
 int elements_in_group(std::int32_t gruppa)
 {

@@ -15,6 +15,11 @@
 // laws hold the rate itself.
 inline constexpr double liambda_unit = 0.00001;
 
+// A stored rate in units of liambda_unit, as it was typed: the quotient
+// rounded to 15 significant digits, which recovers any value typed with up to
+// 15 digits (the quotient alone gives 0.8999999999999999 for 0.9).
+double entered_liambda(double rate);
+
 // Study groups 0, 1, 2.
 inline constexpr std::int32_t group_count = 3;
 

@@ -22,6 +22,8 @@ private slots:
     void bad_values_data();
     void bad_values();
     void help_explains_every_option();
+    void entered_liambda_is_the_typed_value_data();
+    void entered_liambda_is_the_typed_value();
 };
 
 void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
@@ -29,12 +31,13 @@ void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
     const Batch_parse parsed = parse({});
     QCOMPARE(parsed.outcome, Batch_parse::Run);
     const Batch_options &o = parsed.options;
-    QCOMPARE(o.gruppa, 0);
-    QCOMPARE(o.kinds[STAGE_BEZOTKAZ], DIST_EXP);
-    QCOMPARE(o.kinds[STAGE_VOSST], DIST_EXP);
-    QCOMPARE(o.entered[STAGE_BEZOTKAZ].liambda, 5.0);
-    QCOMPARE(o.entered[STAGE_VOSST].liambda, 10.0);
-    QCOMPARE(o.entered[STAGE_BEZOTKAZ].t1, 0.0);
+    const Assignment &a = o.assignment;
+    QCOMPARE(a.gruppa, 0);
+    QCOMPARE(a.kinds[STAGE_BEZOTKAZ], DIST_EXP);
+    QCOMPARE(a.kinds[STAGE_VOSST], DIST_EXP);
+    QCOMPARE(entered_liambda(a.params[STAGE_BEZOTKAZ].liambda), 5.0);
+    QCOMPARE(entered_liambda(a.params[STAGE_VOSST].liambda), 10.0);
+    QCOMPARE(a.params[STAGE_BEZOTKAZ].t1, 0.0);
     QCOMPARE(o.time_exponent, 5);
     QCOMPARE(o.runs, 1);
     QVERIFY(!o.has_seed);
@@ -86,14 +89,15 @@ void Tst_batch_options::good_values()
     QCOMPARE(parsed.outcome, Batch_parse::Run);
     QVERIFY(parsed.text.isEmpty());
     const Batch_options &o = parsed.options;
-    const Stage_params &failure = o.entered[STAGE_BEZOTKAZ];
-    const Stage_params &repair = o.entered[STAGE_VOSST];
+    const Assignment &a = o.assignment;
+    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = a.params[STAGE_VOSST];
     const QHash<QString, QString> read = {
-        {"gruppa", QString::number(o.gruppa)},
-        {"failure-law", QString::number(o.kinds[STAGE_BEZOTKAZ])},
-        {"repair-law", QString::number(o.kinds[STAGE_VOSST])},
-        {"failure-lambda", QString::number(failure.liambda)},
-        {"repair-lambda", QString::number(repair.liambda)},
+        {"gruppa", QString::number(a.gruppa)},
+        {"failure-law", QString::number(a.kinds[STAGE_BEZOTKAZ])},
+        {"repair-law", QString::number(a.kinds[STAGE_VOSST])},
+        {"failure-lambda", QString::number(entered_liambda(failure.liambda))},
+        {"repair-lambda", QString::number(entered_liambda(repair.liambda))},
         {"failure-t1", QString::number(failure.t1)},
         {"failure-sigma", QString::number(failure.sigma)},
         {"repair-mu", QString::number(repair.t)},
@@ -198,6 +202,22 @@ void Tst_batch_options::help_explains_every_option()
         QVERIFY(help.contains("4 to 7"));
         QVERIFY(help.contains("0 to 10000000"));
     }
+}
+
+// Bit for bit: the store's rate turned back must print as it was typed.
+void Tst_batch_options::entered_liambda_is_the_typed_value_data()
+{
+    QTest::addColumn<QString>("typed");
+    for (const char *typed : {"0.9", "49", "1e7", "1e6", "123.456", "0.123456789012345", "5", "0"})
+        QTest::newRow(typed) << QString(typed);
+}
+
+void Tst_batch_options::entered_liambda_is_the_typed_value()
+{
+    QFETCH(QString, typed);
+    const double value = typed.toDouble();
+    const double shown = entered_liambda(value * liambda_unit);
+    QVERIFY2(shown == value, qPrintable(QString::number(shown, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_options)

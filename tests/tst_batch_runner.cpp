@@ -72,11 +72,9 @@ private slots:
     void the_printed_seed_repeats_the_run();
     void figures_are_those_of_the_simulation();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
+    void liambda_is_printed_as_entered();
     void confidence_interval_contains_the_exact_availability_data();
     void confidence_interval_contains_the_exact_availability();
-    void student_quantiles_data();
-    void student_quantiles();
-    void estimate_of_a_small_sample();
     void exact_values_stand_beside_the_figures();
     void a_cut_short_run_is_reported();
     void bad_input_is_one_line_and_exit_code_2();
@@ -118,7 +116,7 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
 
     Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + options);
     random_source::seed(11);
-    apply_assignment(parsed.options);
+    parsed.options.assignment.to_store();
     QCOMPARE(get_test_time(), 100000.0);
     QCOMPARE(get_stage_params(STAGE_BEZOTKAZ).liambda, 200 * 0.00001);
     System_model model;
@@ -143,7 +141,7 @@ void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it
         {"homework-batch", "--group", "ЛК7-102", "--failure-law", "weibull", "--failure-nu", "2",
          "--failure-t1", "300", "--repair-law", "norm", "--repair-lambda", "7", "--repair-mu", "0.5",
          "--time", "7"});
-    apply_assignment(parsed.options);
+    parsed.options.assignment.to_store();
     QCOMPARE(get_gruppa(), 1);
     QCOMPARE(get_element_count(), std::int16_t(6));
     QCOMPARE(get_dist_kind(STAGE_BEZOTKAZ), DIST_VEIB);
@@ -155,11 +153,23 @@ void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it
     QCOMPARE(get_test_time(), 10000000.0);
 
     // Group 2 repairs by its own exponential law, whatever law was chosen.
-    parsed.options.gruppa = 2;
-    apply_assignment(parsed.options);
+    parsed.options.assignment.gruppa = 2;
+    parsed.options.assignment.to_store();
     QCOMPARE(get_element_count(), std::int16_t(3));
     QCOMPARE(get_dist_kind(STAGE_VOSST), DIST_EXP);
     QCOMPARE(get_dist_kind(STAGE_BEZOTKAZ), DIST_VEIB);
+}
+
+void Tst_batch_runner::liambda_is_printed_as_entered()
+{
+    // Both come back from the store's scaled rate one unit in the last place off.
+    const QStringList options = {"--seed", "1", "--failure-lambda", "0.9", "--repair-lambda", "49"};
+    const Batch_outcome text = batch(options);
+    QVERIFY(text.out.contains("\nTime to failure: exponential, λ = 0.9 ×10^-5 1/h\n"
+                              "Time to repair: exponential, λ = 49 ×10^-5 1/h\n"));
+    const QString json = batch(options + QStringList{"--json"}).out;
+    QVERIFY(json.contains("\"lambda\": 0.9,"));
+    QVERIFY(json.contains("\"lambda\": 49,"));
 }
 
 void Tst_batch_runner::confidence_interval_contains_the_exact_availability_data()
@@ -185,37 +195,6 @@ void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
              qPrintable(QString("%1 outside [%2, %3]").arg(exact).arg(low).arg(high)));
     // An interval that proves something: narrower than a hundredth.
     QVERIFY(high - low < 0.01);
-}
-
-void Tst_batch_runner::student_quantiles_data()
-{
-    QTest::addColumn<int>("df");
-    QTest::addColumn<double>("quantile");
-    QTest::newRow("1") << 1 << 12.7062;
-    QTest::newRow("29") << 29 << 2.04523;
-    QTest::newRow("40") << 40 << 2.02108;
-    QTest::newRow("60") << 60 << 2.00030;
-    QTest::newRow("120") << 120 << 1.97993;
-    QTest::newRow("100000") << 100000 << 1.95998;
-}
-
-void Tst_batch_runner::student_quantiles()
-{
-    QFETCH(int, df);
-    QFETCH(double, quantile);
-    QVERIFY(std::abs(student_t_975(df) - quantile) < 1e-4);
-}
-
-void Tst_batch_runner::estimate_of_a_small_sample()
-{
-    // Deviation sqrt(2.5), half width t(4) * sqrt(2.5) / sqrt(5).
-    const Estimate e = estimate_mean({1, 2, 3, 4, 5});
-    QCOMPARE(e.mean, 3.0);
-    QVERIFY(std::abs(e.high - 3 - 2.776445 * std::sqrt(0.5)) < 1e-6);
-    QVERIFY(std::abs(e.mean - e.low - (e.high - e.mean)) < 1e-12);
-    const Estimate single = estimate_mean({7});
-    QCOMPARE(single.low, 7.0);
-    QCOMPARE(single.high, 7.0);
 }
 
 void Tst_batch_runner::exact_values_stand_beside_the_figures()

@@ -1,0 +1,72 @@
+#include "batch_report.h"
+
+#include "charts/Gistogramma.h"
+#include "reporting/logic_scheme.h"
+#include "reporting/report_assembly.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <cstdint>
+
+namespace {
+
+void save_histogram(const QList<Interval> &intervals, double max_length, const QString &title,
+                    const QString &file)
+{
+    Gistogramma chart(nullptr);
+    chart.set_title(title);
+    chart.set_intervals(intervals);
+    chart.set_scale(static_cast<int>(intervals.size()), max_length);
+    chart.save_image(file, 700, 420);
+}
+
+} // namespace
+
+QString templates_folder(const Batch_options &o)
+{
+    if (!o.templates_dir.isEmpty())
+        return QDir(o.templates_dir).absolutePath();
+    if (QFileInfo::exists(QStringLiteral("report1_variant.txt")))
+        return QDir::currentPath();
+    return QStringLiteral(HOMEWORK_SHIPPED_TEMPLATES);
+}
+
+QString write_report(const Batch_options &o, const Figures &figures, const QList<Interval> &up,
+                     const QList<Interval> &down, QString &error)
+{
+    const QDir out(QDir(o.report_dir).absolutePath());
+    if (!out.mkpath(QStringLiteral("report"))) {
+        error = "homework-batch: --report: cannot create the folder " + out.filePath("report");
+        return {};
+    }
+    Report_details details;
+    details.fio = o.student;
+    details.variant = static_cast<std::int16_t>(o.variant);
+    details.prepod = o.teacher;
+    details.year = o.year;
+    const QString templates = templates_folder(o);
+    const Report_outcome outcome =
+        assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
+                        templates, out.path());
+    switch (outcome.kind) {
+    case Report_outcome::Kind::Open_error:
+        error = "homework-batch: report not written: Ошибка при открытии файла "
+            + out.filePath(outcome.file);
+        return {};
+    case Report_outcome::Kind::Read_error:
+        error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
+            + " (fragments from " + templates + ")";
+        return {};
+    case Report_outcome::Kind::Written:
+        break;
+    }
+    save_histogram(up, figures.max_up, "Гистограмма времени работоспособности",
+                   out.filePath("report/1.png"));
+    save_histogram(down, figures.max_down, "Гистограмма времени восстановления",
+                   out.filePath("report/2.png"));
+    const std::int32_t gruppa = o.assignment.gruppa;
+    draw_logic_scheme(gruppa).save(out.filePath("report/" + logic_picture_name(gruppa)));
+    return out.filePath(report_document_name);
+}

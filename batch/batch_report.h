@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Batch_options.h"
+#include "model/Interval.h"
+#include "simulation/Figures.h"
+
+#include <QList>
+#include <QString>
+
+// The folder of the report's fragments: --templates; else the current folder
+// if it holds them, as the desktop program reads them; else the set shipped
+// with the sources.
+QString templates_folder(const Batch_options &options);
+
+// The document, the two histograms of the run and the group's structure
+// picture, all into report_dir/report. Returns the document's path, or empty
+// with the error line. Needs a QGuiApplication.
+QString write_report(const Batch_options &options, const Figures &figures,
+                     const QList<Interval> &up, const QList<Interval> &down, QString &error);
