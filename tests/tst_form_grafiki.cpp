@@ -1,4 +1,5 @@
 #include "charts/Grafik_frame.h"
+#include "fixtures/heap_use.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Figures.h"
@@ -13,9 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <malloc.h>
-
-#include <vector>
 
 namespace {
 
@@ -53,12 +51,6 @@ bool shows_colour(Grafik_frame *frame, QRgb colour)
 
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
-
-std::size_t heap_in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 } // namespace
 
@@ -260,21 +252,17 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
 
 void Tst_form_grafiki::charts_share_the_run_records()
 {
-    // The allocator must see the records: sanitizers bring their own.
-    const std::size_t before_probe = heap_in_use();
-    std::vector<char> probe(1 << 22, 1);
-    if (heap_in_use() < before_probe + probe.size())
+    if (!heap_use_is_reported())
         QSKIP("the allocator does not report its use");
-    probe = {};
 
     // MTTF 50 h, MTTR 5 h over 10^7 h: about a million events.
     set_exponential(1e5, 0.02, 0.2);
     window->drawGrafiki();
     set_exponential(1e7, 0.02, 0.2);
     random_source::seed(3);
-    const std::size_t before = heap_in_use();
+    const std::size_t before = *heap_in_use();
     window->drawGrafiki();
-    const std::size_t after = heap_in_use();
+    const std::size_t after = *heap_in_use();
 
     random_source::seed(3);
     System_model model;
