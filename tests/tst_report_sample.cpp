@@ -1,3 +1,4 @@
+#include "fixtures/report_fragments.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/logic_scheme.h"
@@ -74,7 +75,7 @@ void Tst_report_sample::initTestCase()
 {
     templates = QFINDTESTDATA("../reporting/templates");
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
-    QCOMPARE(QDir(templates).entryList({u"report*.txt"_s}, QDir::Files).size(), 28);
+    QCOMPARE(entries_of(templates), sorted_report_fragment_names());
 }
 
 void Tst_report_sample::sample_report_data()
@@ -105,8 +106,8 @@ void Tst_report_sample::sample_report()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir work(dir.path());
-    for (const QString &name : QDir(templates).entryList({u"report*.txt"_s}, QDir::Files))
-        QVERIFY(QFile::copy(QDir(templates).filePath(name), work.filePath(name)));
+    const QString not_copied = copy_report_fragments(templates, dir.path());
+    QVERIFY2(not_copied.isEmpty(), qPrintable(not_copied));
     QVERIFY(work.mkdir(u"report"_s));
     for (std::int32_t g = 0; g < 3; ++g)
         QVERIFY(draw_logic_scheme(g).save(work.filePath(u"report/"_s + logic_picture_name(g))));
