@@ -39,14 +39,27 @@ void set_exponential(double test_time, double failure_rate, double repair_rate)
     set_test_time(test_time);
 }
 
-bool shows_colour(Grafik_frame *frame, QRgb colour)
+// The smallest rectangle holding every pixel of the colour in the frame's picture; null when there is none.
+QRect colour_area(Grafik_frame *frame, QRgb colour)
 {
     const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect area;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == colour)
-                return true;
-    return false;
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+bool shows_colour(Grafik_frame *frame, QRgb colour)
+{
+    return !colour_area(frame, colour).isNull();
+}
+
+// Once the window has laid itself out again, a label is wide enough for its text.
+bool shown_whole(const QLabel *label)
+{
+    return label->isVisible() && label->width() >= label->sizeHint().width();
 }
 
 const QRgb green = qRgb(0, 142, 0);
@@ -75,6 +88,7 @@ private slots:
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
+    bool label_shown_whole(const char *name) const { return shown_whole(window->findChild<QLabel *>(name)); }
     void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
 
     std::unique_ptr<Form_grafiki> window;
@@ -124,6 +138,9 @@ void Tst_form_grafiki::figures()
     QCOMPARE(label("label_gotovnost"), kg);
     QCOMPARE(label("label_do_otkaza"), t0);
     QCOMPARE(label("label_vosst"), tv);
+    QTRY_VERIFY(label_shown_whole("label_gotovnost"));
+    QTRY_VERIFY(label_shown_whole("label_do_otkaza"));
+    QTRY_VERIFY(label_shown_whole("label_vosst"));
     QCOMPARE(QString::number(window->kg, 'g', 6), kg);
     QCOMPARE(QString::number(window->t0, 'g', 6), t0);
     QCOMPARE(QString::number(window->tv, 'g', 6), tv);
@@ -246,8 +263,15 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
     QCOMPARE(label("label_do_otkaza"), "0");
     QCOMPARE(label("label_vosst"), "0");
     QCOMPARE(label("label_gotovnost"), QString::number(qQNaN(), 'g', 6));
-    const QImage picture = window->grab().toImage();
-    QVERIFY(!picture.isNull());
+    QTRY_VERIFY(label_shown_whole("label_gotovnost"));
+    // Every record of the run lies at t = 0: the diagram draws them all in one column of pixels.
+    const QRect up_drawn = colour_area(window->diagramma_frame(), green);
+    const QRect all_drawn = up_drawn | colour_area(window->diagramma_frame(), red);
+    QVERIFY(!up_drawn.isNull());
+    QCOMPARE(all_drawn.width(), 1);
+    // The one up period has length 0, so its bar has no height; there is no down period to draw.
+    QVERIFY(!shows_colour(window->rabota_frame(), green));
+    QVERIFY(!shows_colour(window->vosst_frame(), red));
 }
 
 void Tst_form_grafiki::charts_share_the_run_records()
