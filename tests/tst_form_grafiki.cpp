@@ -197,14 +197,21 @@ void Tst_form_grafiki::close_hides_and_start_reuses()
 {
     set_fixed_periods(1e5, 12345.678, 1e9);
     click("pushButton_recalculate");
+    const QRect first_up = colour_area(window->diagramma_frame(), green);
+    QVERIFY(!first_up.isNull());
     click("pushButton_close");
     QVERIFY(!window->isVisible());
 
     set_fixed_periods(1e5, 99876.543, 1e9);
     window->drawGrafiki();
     window->show();
-    QVERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(label("label_do_otkaza"), "99876.5");
+    // The diagram shows the new run: its up period reaches eight times as far.
+    const QRect second_up = colour_area(window->diagramma_frame(), green);
+    QCOMPARE(second_up.left(), first_up.left());
+    QVERIFY2(second_up.width() > 7 * first_up.width(),
+             qPrintable(QString("%1 pixels after %2").arg(second_up.width()).arg(first_up.width())));
     QCOMPARE(window->windowModality(), Qt::ApplicationModal);
 }
 
@@ -296,8 +303,9 @@ void Tst_form_grafiki::charts_share_the_run_records()
     const double held = after > before ? double(after - before) : 0.0;
     const double per_event = held / double(same_run.events);
     qInfo("the results window holds %.1f bytes per event", per_event);
-    // The diagram keeps every element record, once.
-    QVERIFY(elem.size() > same_run.events);
+    // The window shows that same run; its diagram keeps every element record, once.
+    QCOMPARE(window->t0, compute_figures(up, down).t0);
+    QCOMPARE(elem.size(), same_run.events + get_element_count());
     QVERIFY(held >= double(elem.size()) * sizeof(Interval));
     QVERIFY2(per_event <= 40.0, qPrintable(QString("%1 bytes per event").arg(per_event)));
 }
