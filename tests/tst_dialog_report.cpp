@@ -156,6 +156,7 @@ void Tst_dialog_report::init()
     random_source::seed(4243); // a run with down periods, for the second picture
     results = std::make_unique<Form_grafiki>();
     results->drawGrafiki();
+    QVERIFY2(results->tv > 0, "the seed's run has no down period");
     results->show();
     QVERIFY(QTest::qWaitForWindowExposed(results.get()));
 }

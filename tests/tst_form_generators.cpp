@@ -1,6 +1,7 @@
 #include "charts/Test_grafik.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
+#include "model/random_source.h"
 #include "fixtures/title_band.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,8 @@ private slots:
 
 void Tst_form_generators::init()
 {
+    // Every paint of the chart draws a sample.
+    random_source::seed(1);
     set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
     set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = 2e-5});
     set_dist_kind(STAGE_VOSST, DIST_NORM);

@@ -121,6 +121,8 @@ void Tst_report_sample::sample_report()
     random_source::seed(20120901);
     Form_grafiki results;
     results.drawGrafiki();
+    // The down histogram's bars are looked for below.
+    QVERIFY2(results.tv > 0, "the seed's run has no down period");
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     results.save_chart_images();

@@ -203,15 +203,17 @@ void Tst_system_model::chains_and_cover()
     QCOMPARE(run.result.stop, Run_result::Completed);
     QCOMPARE(run.result.stopped_at, 1e5);
     QVERIFY(run.elem.size() > 100);
+    // The seed's run has down periods, so the cover below alternates.
+    QVERIFY(!run.down.isEmpty());
     QCOMPARE(run.result.events, run.elem.size() - n);
     verify_chains(run.elem, n, 1e5);
     verify_system_cover(run, n, 1e5);
-    QVERIFY(!run.down.isEmpty());
     QVERIFY(run.up.first().start == 0.0);
 }
 
 void Tst_system_model::never_failing_system_has_one_up_period()
 {
+    // A period ends within the test only at U = 1 exactly; none of seed 1's first draws is.
     random_source::seed(1);
     set_assignment(0, DIST_EXP, exponential(1e-12), DIST_EXP, exponential(1.0), 1e4);
     const Run run;
