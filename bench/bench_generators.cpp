@@ -29,9 +29,8 @@ void rand_norm_2p20(benchmark::State &state)
 void rand_norm_2p20_glibc(benchmark::State &state)
 {
     std::srand(1);
-    random_source::set_scripted([] { return std::rand() & 0x7fff; });
+    const random_source::Scripted_source glibc([] { return std::rand() & 0x7fff; });
     draw_normals(state);
-    random_source::set_scripted({});
 }
 
 } // namespace

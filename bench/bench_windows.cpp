@@ -1,3 +1,4 @@
+#include "../tests/fixtures/heap_use.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
@@ -5,15 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 namespace {
-
-std::size_t heap_in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 // Group 0, MTTF 50 h, MTTR 5 h, 10^7 h: about 1.09 million events.
 void set_million_event_assignment()
@@ -26,8 +19,8 @@ void set_million_event_assignment()
     set_test_time(1e7);
 }
 
-// One press of "Пересчитатъ": the run, the figures and the charts' data; and
-// the memory a fresh window keeps of one run afterwards.
+// One press of "Пересчитатъ": the run, the figures and the charts' data; and,
+// where the allocator reports it, the memory a fresh window keeps of one run afterwards.
 void results_window_1e6_events(benchmark::State &state)
 {
     set_million_event_assignment();
@@ -36,11 +29,13 @@ void results_window_1e6_events(benchmark::State &state)
     for (auto _ : state)
         window.drawGrafiki();
 
+    if (!heap_use_is_reported())
+        return;
     Form_grafiki fresh;
     random_source::seed(2);
-    const std::size_t before = heap_in_use();
+    const std::size_t before = *heap_in_use();
     fresh.drawGrafiki();
-    const std::size_t after = heap_in_use();
+    const std::size_t after = *heap_in_use();
     random_source::seed(2);
     System_model model;
     QList<Interval> elem, up, down;

@@ -1,3 +1,4 @@
+#include "fixtures/report_fragments.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/Dialog_report.h"
@@ -141,8 +142,8 @@ void Tst_dialog_report::init()
 {
     work = std::make_unique<QTemporaryDir>();
     QVERIFY(work->isValid());
-    for (const QString &name : QDir(templates).entryList({u"report*.txt"_s}, QDir::Files))
-        QVERIFY(QFile::copy(QDir(templates).filePath(name), work->filePath(name)));
+    const QString not_copied = copy_report_fragments(templates, work->path());
+    QVERIFY2(not_copied.isEmpty(), qPrintable(not_copied));
     QVERIFY(QDir(work->path()).mkdir(u"report"_s));
     QVERIFY(QDir::setCurrent(work->path()));
 
@@ -155,6 +156,7 @@ void Tst_dialog_report::init()
     random_source::seed(4243); // a run with down periods, for the second picture
     results = std::make_unique<Form_grafiki>();
     results->drawGrafiki();
+    QVERIFY2(results->tv > 0, "the seed's run has no down period");
     results->show();
     QVERIFY(QTest::qWaitForWindowExposed(results.get()));
 }

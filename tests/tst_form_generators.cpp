@@ -1,15 +1,41 @@
 #include "charts/Test_grafik.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
+#include "model/random_source.h"
 #include "fixtures/title_band.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 
 #include <limits>
+
+namespace {
+
+// Counts the paint events a widget receives.
+class Paint_counter : public QObject
+{
+public:
+    explicit Paint_counter(QWidget *widget) { widget->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
 
 class Tst_form_generators : public QObject
 {
@@ -31,6 +57,8 @@ private slots:
 
 void Tst_form_generators::init()
 {
+    // Every paint of the chart draws a sample.
+    random_source::seed(1);
     set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
     set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = 2e-5});
     set_dist_kind(STAGE_VOSST, DIST_NORM);
@@ -132,14 +160,26 @@ void Tst_form_generators::stage_choice_names_its_law()
 
 void Tst_form_generators::close_button_only_hides()
 {
-    Form_generators window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QPointer<Form_generators> alive(&window);
-    QTest::mouseClick(window.findChild<QPushButton *>("pushButton"), Qt::LeftButton);
-    QVERIFY(!window.isVisible());
-    QTest::qWait(10);
-    QVERIFY(alive);
+    // On the heap and freed by the test alone: a window that closing freed empties the pointer.
+    const QPointer<Form_generators> window = new Form_generators;
+    const auto free_window = qScopeGuard([&] { delete window.data(); });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->findChild<QPushButton *>("pushButton"), Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(window, "closing freed the window");
+
+    // Shown again, it works as before: the slider sets the sample, and the chart
+    // draws a fresh one every 142 ms.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::keyClick(window->findChild<QSlider *>("verticalSlider"), Qt::Key_Up);
+    QCOMPARE(window->findChild<QLabel *>("label_2")->text(), "256");
+    Grafik_frame *frame = find_chart_frame(window);
+    QCOMPARE(frame->test_grafik()->sample_count, 256);
+    Paint_counter paints(frame);
+    QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 2000);
 }
 
 QTEST_MAIN(Tst_form_generators)

@@ -1,4 +1,5 @@
 #include "charts/Grafik_frame.h"
+#include "fixtures/heap_use.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Figures.h"
@@ -13,9 +14,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <malloc.h>
-
-#include <vector>
 
 namespace {
 
@@ -41,24 +39,31 @@ void set_exponential(double test_time, double failure_rate, double repair_rate)
     set_test_time(test_time);
 }
 
-bool shows_colour(Grafik_frame *frame, QRgb colour)
+// The smallest rectangle holding every pixel of the colour in the frame's picture; null when there is none.
+QRect colour_area(Grafik_frame *frame, QRgb colour)
 {
     const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect area;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == colour)
-                return true;
-    return false;
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+bool shows_colour(Grafik_frame *frame, QRgb colour)
+{
+    return !colour_area(frame, colour).isNull();
+}
+
+// Once the window has laid itself out again, a label is wide enough for its text.
+bool shown_whole(const QLabel *label)
+{
+    return label->isVisible() && label->width() >= label->sizeHint().width();
 }
 
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
-
-std::size_t heap_in_use()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
 
 } // namespace
 
@@ -83,6 +88,7 @@ private slots:
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
+    bool label_shown_whole(const char *name) const { return shown_whole(window->findChild<QLabel *>(name)); }
     void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
 
     std::unique_ptr<Form_grafiki> window;
@@ -132,6 +138,9 @@ void Tst_form_grafiki::figures()
     QCOMPARE(label("label_gotovnost"), kg);
     QCOMPARE(label("label_do_otkaza"), t0);
     QCOMPARE(label("label_vosst"), tv);
+    QTRY_VERIFY(label_shown_whole("label_gotovnost"));
+    QTRY_VERIFY(label_shown_whole("label_do_otkaza"));
+    QTRY_VERIFY(label_shown_whole("label_vosst"));
     QCOMPARE(QString::number(window->kg, 'g', 6), kg);
     QCOMPARE(QString::number(window->t0, 'g', 6), t0);
     QCOMPARE(QString::number(window->tv, 'g', 6), tv);
@@ -188,14 +197,21 @@ void Tst_form_grafiki::close_hides_and_start_reuses()
 {
     set_fixed_periods(1e5, 12345.678, 1e9);
     click("pushButton_recalculate");
+    const QRect first_up = colour_area(window->diagramma_frame(), green);
+    QVERIFY(!first_up.isNull());
     click("pushButton_close");
     QVERIFY(!window->isVisible());
 
     set_fixed_periods(1e5, 99876.543, 1e9);
     window->drawGrafiki();
     window->show();
-    QVERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(label("label_do_otkaza"), "99876.5");
+    // The diagram shows the new run: its up period reaches eight times as far.
+    const QRect second_up = colour_area(window->diagramma_frame(), green);
+    QCOMPARE(second_up.left(), first_up.left());
+    QVERIFY2(second_up.width() > 7 * first_up.width(),
+             qPrintable(QString("%1 pixels after %2").arg(second_up.width()).arg(first_up.width())));
     QCOMPARE(window->windowModality(), Qt::ApplicationModal);
 }
 
@@ -254,27 +270,30 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
     QCOMPARE(label("label_do_otkaza"), "0");
     QCOMPARE(label("label_vosst"), "0");
     QCOMPARE(label("label_gotovnost"), QString::number(qQNaN(), 'g', 6));
-    const QImage picture = window->grab().toImage();
-    QVERIFY(!picture.isNull());
+    QTRY_VERIFY(label_shown_whole("label_gotovnost"));
+    // Every record of the run lies at t = 0: the diagram draws them all in one column of pixels.
+    const QRect up_drawn = colour_area(window->diagramma_frame(), green);
+    const QRect all_drawn = up_drawn | colour_area(window->diagramma_frame(), red);
+    QVERIFY(!up_drawn.isNull());
+    QCOMPARE(all_drawn.width(), 1);
+    // The one up period has length 0, so its bar has no height; there is no down period to draw.
+    QVERIFY(!shows_colour(window->rabota_frame(), green));
+    QVERIFY(!shows_colour(window->vosst_frame(), red));
 }
 
 void Tst_form_grafiki::charts_share_the_run_records()
 {
-    // The allocator must see the records: sanitizers bring their own.
-    const std::size_t before_probe = heap_in_use();
-    std::vector<char> probe(1 << 22, 1);
-    if (heap_in_use() < before_probe + probe.size())
+    if (!heap_use_is_reported())
         QSKIP("the allocator does not report its use");
-    probe = {};
 
     // MTTF 50 h, MTTR 5 h over 10^7 h: about a million events.
     set_exponential(1e5, 0.02, 0.2);
     window->drawGrafiki();
     set_exponential(1e7, 0.02, 0.2);
     random_source::seed(3);
-    const std::size_t before = heap_in_use();
+    const std::size_t before = *heap_in_use();
     window->drawGrafiki();
-    const std::size_t after = heap_in_use();
+    const std::size_t after = *heap_in_use();
 
     random_source::seed(3);
     System_model model;
@@ -284,8 +303,9 @@ void Tst_form_grafiki::charts_share_the_run_records()
     const double held = after > before ? double(after - before) : 0.0;
     const double per_event = held / double(same_run.events);
     qInfo("the results window holds %.1f bytes per event", per_event);
-    // The diagram keeps every element record, once.
-    QVERIFY(elem.size() > same_run.events);
+    // The window shows that same run; its diagram keeps every element record, once.
+    QCOMPARE(window->t0, compute_figures(up, down).t0);
+    QCOMPARE(elem.size(), same_run.events + get_element_count());
     QVERIFY(held >= double(elem.size()) * sizeof(Interval));
     QVERIFY2(per_event <= 40.0, qPrintable(QString("%1 bytes per event").arg(per_event)));
 }

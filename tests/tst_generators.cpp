@@ -6,20 +6,22 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Feeds the given integers to the generators, counting how many are taken.
-struct Script
+// Feeds the given integers to the generators while it lives, counting how many are taken.
+class Script
 {
+public:
+    explicit Script(std::vector<int> first_values) : values(std::move(first_values)) {}
+
     std::vector<int> values;
     std::size_t taken = 0;
 
-    void install()
-    {
-        random_source::set_scripted([this] { return values.at(taken++ % values.size()); });
-    }
+private:
+    random_source::Scripted_source source{[this] { return values.at(taken++ % values.size()); }};
 };
 
 } // namespace
@@ -29,8 +31,6 @@ class Tst_generators : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
-
     void uniform_ends_and_middle_data();
     void uniform_ends_and_middle();
     void exp_at_uniform_ends();
@@ -43,15 +43,11 @@ private slots:
     void log2_scaled_values();
 
     void engine_repeats_with_seed();
+    void scripted_scope_leaves_the_engine_where_it_stood();
     void engine_covers_fifteen_bits();
     void sample_means_match_laws_data();
     void sample_means_match_laws();
 };
-
-void Tst_generators::cleanup()
-{
-    random_source::set_scripted({});
-}
 
 void Tst_generators::uniform_ends_and_middle_data()
 {
@@ -66,16 +62,14 @@ void Tst_generators::uniform_ends_and_middle()
 {
     QFETCH(int, r);
     QFETCH(double, u);
-    Script script{{r}};
-    script.install();
+    Script script({r});
     QCOMPARE(rand_uniform(), u);
     QCOMPARE(script.taken, std::size_t(1));
 }
 
 void Tst_generators::exp_at_uniform_ends()
 {
-    Script script{{32767, 0}};
-    script.install();
+    Script script({32767, 0});
     QCOMPARE(rand_exp(0.5), 0.0);
     QCOMPARE(rand_exp(0.5), std::numeric_limits<double>::infinity());
     // Rate 0: infinite below U = 1, not a number at U = 1.
@@ -87,8 +81,7 @@ void Tst_generators::exp_at_uniform_ends()
 
 void Tst_generators::veib_at_uniform_ends()
 {
-    Script script{{0, 32767}};
-    script.install();
+    Script script({0, 32767});
     QCOMPARE(rand_veib(2.0, 3.0), 0.0);
     QCOMPARE(rand_veib(2.0, 3.0), std::numeric_limits<double>::infinity());
     QCOMPARE(script.taken, std::size_t(2));
@@ -97,8 +90,7 @@ void Tst_generators::veib_at_uniform_ends()
 void Tst_generators::norm_takes_twelve_in_order()
 {
     // Twelve draws of 1.0 give the top of the range, twelve of 0.0 the bottom.
-    Script script{{32767}};
-    script.install();
+    Script script({32767});
     QCOMPARE(rand_norm(10.0, 2.0), 22.0);
     QCOMPARE(script.taken, std::size_t(12));
     script.values = {0};
@@ -151,8 +143,7 @@ void Tst_generators::norm_block_equals_single_draws()
 
 void Tst_generators::degenerate_arguments()
 {
-    Script script{{20000}};
-    script.install();
+    Script script({20000});
     QCOMPARE(rand_veib(2.0, 0.0), 0.0);
     // Shape 0: the exponent is infinite, so x = -b ln(1 - U) below 1 gives 0, above 1 infinity.
     QCOMPARE(rand_veib(0.0, 1.0), 0.0);
@@ -183,6 +174,23 @@ void Tst_generators::engine_repeats_with_seed()
     for (int i = 0; i < 100; ++i)
         same += random_source::next() == first[i];
     QVERIFY(same < 5);
+}
+
+void Tst_generators::scripted_scope_leaves_the_engine_where_it_stood()
+{
+    random_source::seed(77);
+    const int first = random_source::next();
+    const int second = random_source::next();
+    random_source::seed(77);
+    QCOMPARE(random_source::next(), first);
+    {
+        const random_source::Scripted_source script([] { return 5; });
+        QVERIFY(random_source::is_scripted());
+        QCOMPARE(random_source::next(), 5);
+        QCOMPARE(random_source::next(), 5);
+    }
+    QVERIFY(!random_source::is_scripted());
+    QCOMPARE(random_source::next(), second);
 }
 
 void Tst_generators::engine_covers_fifteen_bits()

@@ -1,6 +1,7 @@
 #include "app/Glavnoe_okno.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
+#include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
 #include "fixtures/title_band.h"
 
@@ -105,6 +106,8 @@ void Tst_glavnoe_okno::initTestCase()
 
 void Tst_glavnoe_okno::init()
 {
+    // The test windows' charts and the results window draw random numbers.
+    random_source::seed(1);
     window = std::make_unique<Glavnoe_okno>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

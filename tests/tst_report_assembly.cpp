@@ -1,3 +1,4 @@
+#include "fixtures/report_fragments.h"
 #include "reporting/report_assembly.h"
 
 #include <QDir>
@@ -14,36 +15,13 @@ Q_DECLARE_METATYPE(Dist_kind)
 
 namespace {
 
-// Every fragment holds a marker naming its step.
-const QList<std::pair<QString, QString>> fixture = {
-    {u"report1_variant.txt"_s, u"[1]"_s},
-    {u"report2_gruppa_probel_fio.txt"_s, u"[2]"_s},
-    {u"report3_prep.txt"_s, u"[3]"_s},
-    {u"report4_year.txt"_s, u"[4]"_s},
-    {u"report5_zadanie.txt"_s, u"[5]"_s},
-    {u"report6_zadanie1-2.txt"_s, u"[6A]"_s},
-    {u"report7_table1-2_variant.txt"_s, u"[7A]"_s},
-    {u"report8_table1-2_r_b.txt"_s, u"[8A]"_s},
-    {u"report9_table1-2_1param.txt"_s, u"[9A]"_s},
-    {u"report10_table1-2_r_v.txt"_s, u"[10A]"_s},
-    {u"report11_table1-2_1param.txt"_s, u"[11A]"_s},
-    {u"report12_table1-2_time.txt"_s, u"[12A]"_s},
-    {u"report6_zadanie3.txt"_s, u"[6B]"_s},
-    {u"report7_table3_variant.txt"_s, u"[7B]"_s},
-    {u"report8_table3_param_veib.txt"_s, u"[8B]"_s},
-    {u"report9_table3_param_miu.txt"_s, u"[9B]"_s},
-    {u"report10_table3_time.txt"_s, u"[10B]"_s},
-    {u"report11_table3_param_norm.txt"_s, u"[11B]"_s},
-    {u"report13_table_end.txt"_s, u"[13]"_s},
-    {u"report14_1_img.txt"_s, u"[14.1]"_s},
-    {u"report14_2_img.txt"_s, u"[14.2]"_s},
-    {u"report14_3_img.txt"_s, u"[14.3]"_s},
-    {u"report15_img_logic.txt"_s, u"[15]"_s},
-    {u"report16_t0.txt"_s, u"[16]"_s},
-    {u"report17_tv.txt"_s, u"[17]"_s},
-    {u"report18_kg.txt"_s, u"[18]"_s},
-    {u"report19_gist_img.txt"_s, u"[19]"_s},
-    {u"report20_source_end.txt"_s, u"[20]"_s},
+// Every fragment holds a marker naming its step, in the order of report_fragment_names.
+const QStringList markers = {
+    u"[1]"_s, u"[2]"_s, u"[3]"_s, u"[4]"_s, u"[5]"_s,
+    u"[6A]"_s, u"[7A]"_s, u"[8A]"_s, u"[9A]"_s, u"[10A]"_s, u"[11A]"_s, u"[12A]"_s,
+    u"[6B]"_s, u"[7B]"_s, u"[8B]"_s, u"[9B]"_s, u"[10B]"_s, u"[11B]"_s,
+    u"[13]"_s, u"[14.1]"_s, u"[14.2]"_s, u"[14.3]"_s,
+    u"[15]"_s, u"[16]"_s, u"[17]"_s, u"[18]"_s, u"[19]"_s, u"[20]"_s,
 };
 
 void write_file(const QString &path, const QByteArray &bytes)
@@ -95,6 +73,8 @@ class Tst_report_assembly : public QObject
 private slots:
     void init();
 
+    void shipped_folder_holds_exactly_the_fragments();
+
     void document_by_group_and_laws_data();
     void document_by_group_and_laws();
     void number_forms_data();
@@ -124,9 +104,17 @@ void Tst_report_assembly::init()
     fragments = std::make_unique<QTemporaryDir>();
     output = std::make_unique<QTemporaryDir>();
     QVERIFY(fragments->isValid() && output->isValid());
-    for (const auto &[name, marker] : fixture)
-        write_file(fragments->filePath(name), marker.toUtf8());
+    QCOMPARE(markers.size(), report_fragment_names.size());
+    for (qsizetype i = 0; i < markers.size(); ++i)
+        write_file(fragments->filePath(report_fragment_names[i]), markers[i].toUtf8());
     QVERIFY(QDir(output->path()).mkdir(u"report"_s));
+}
+
+void Tst_report_assembly::shipped_folder_holds_exactly_the_fragments()
+{
+    const QString templates = QFINDTESTDATA("../reporting/templates");
+    QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
+    QCOMPARE(entries_of(templates), sorted_report_fragment_names());
 }
 
 void Tst_report_assembly::document_by_group_and_laws_data()

@@ -1,3 +1,4 @@
+#include "fixtures/report_fragments.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/logic_scheme.h"
@@ -74,7 +75,7 @@ void Tst_report_sample::initTestCase()
 {
     templates = QFINDTESTDATA("../reporting/templates");
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
-    QCOMPARE(QDir(templates).entryList({u"report*.txt"_s}, QDir::Files).size(), 28);
+    QCOMPARE(entries_of(templates), sorted_report_fragment_names());
 }
 
 void Tst_report_sample::sample_report_data()
@@ -105,8 +106,8 @@ void Tst_report_sample::sample_report()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDir work(dir.path());
-    for (const QString &name : QDir(templates).entryList({u"report*.txt"_s}, QDir::Files))
-        QVERIFY(QFile::copy(QDir(templates).filePath(name), work.filePath(name)));
+    const QString not_copied = copy_report_fragments(templates, dir.path());
+    QVERIFY2(not_copied.isEmpty(), qPrintable(not_copied));
     QVERIFY(work.mkdir(u"report"_s));
     for (std::int32_t g = 0; g < 3; ++g)
         QVERIFY(draw_logic_scheme(g).save(work.filePath(u"report/"_s + logic_picture_name(g))));
@@ -120,6 +121,8 @@ void Tst_report_sample::sample_report()
     random_source::seed(20120901);
     Form_grafiki results;
     results.drawGrafiki();
+    // The down histogram's bars are looked for below.
+    QVERIFY2(results.tv > 0, "the seed's run has no down period");
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
     results.save_chart_images();

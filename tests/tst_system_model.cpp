@@ -119,8 +119,6 @@ class Tst_system_model : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
-
     void structure_functions_data();
     void structure_functions();
 
@@ -140,11 +138,6 @@ private slots:
     void availability_matches_exact_value_data();
     void availability_matches_exact_value();
 };
-
-void Tst_system_model::cleanup()
-{
-    random_source::set_scripted({});
-}
 
 void Tst_system_model::structure_functions_data()
 {
@@ -210,15 +203,17 @@ void Tst_system_model::chains_and_cover()
     QCOMPARE(run.result.stop, Run_result::Completed);
     QCOMPARE(run.result.stopped_at, 1e5);
     QVERIFY(run.elem.size() > 100);
+    // The seed's run has down periods, so the cover below alternates.
+    QVERIFY(!run.down.isEmpty());
     QCOMPARE(run.result.events, run.elem.size() - n);
     verify_chains(run.elem, n, 1e5);
     verify_system_cover(run, n, 1e5);
-    QVERIFY(!run.down.isEmpty());
     QVERIFY(run.up.first().start == 0.0);
 }
 
 void Tst_system_model::never_failing_system_has_one_up_period()
 {
+    // A period ends within the test only at U = 1 exactly; none of seed 1's first draws is.
     random_source::seed(1);
     set_assignment(0, DIST_EXP, exponential(1e-12), DIST_EXP, exponential(1.0), 1e4);
     const Run run;
@@ -315,7 +310,7 @@ void Tst_system_model::negative_normal_draws_count_as_zero()
 void Tst_system_model::undefined_period_at_rate_zero_never_ends()
 {
     // U = 1 at rate 0 gives 0 * infinity: counted as a period that never ends.
-    random_source::set_scripted([] { return 32767; });
+    const random_source::Scripted_source script([] { return 32767; });
     set_assignment(0, DIST_EXP, exponential(0), DIST_EXP, exponential(1), 1e4);
     const Run run;
     QCOMPARE(run.elem.size(), 3);
@@ -341,7 +336,7 @@ void Tst_system_model::uniform_ends_are_drawn_again()
     QFETCH(int, end_value);
     // Every first draw is the end of [0, 1] that would make the period infinite.
     int calls = 0;
-    random_source::set_scripted([&] { return calls++ % 2 == 0 ? end_value : 16384; });
+    const random_source::Scripted_source script([&] { return calls++ % 2 == 0 ? end_value : 16384; });
     Stage_params p;
     p.liambda = 1e-2;
     p.niu = 1;

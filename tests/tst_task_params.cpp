@@ -86,9 +86,9 @@ void Tst_task_params::stages_are_independent()
 void Tst_task_params::returned_record_is_a_copy()
 {
     set_stage_params(STAGE_VOSST, Stage_params{});
-    Stage_params copy = get_stage_params(STAGE_VOSST);
-    copy.sigma = 42;
-    QCOMPARE(copy.sigma, 42.0);
+    // Bound as it is returned: a reference into the store would change the store here.
+    auto &&record = get_stage_params(STAGE_VOSST);
+    record.sigma = 42;
     QCOMPARE(get_stage_params(STAGE_VOSST).sigma, 0.0);
 }
 
