@@ -1,4 +1,4 @@
-#include "../tests/fixtures/heap_use.h"
+#include "fixtures/heap_use.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"

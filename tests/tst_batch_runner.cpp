@@ -1,4 +1,5 @@
 #include "batch/Batch_runner.h"
+#include "fixtures/report_fragments.h"
 #include "model/random_source.h"
 
 #include <QDir>
@@ -42,22 +43,13 @@ QStringList long_run_assignment(int gruppa)
             "100", "--repair-mu", "0.002", "--time", "7"};
 }
 
+// Every fragment holds its own name in brackets.
 void write_fragments(const QString &folder)
 {
-    const char *names[] = {
-        "report1_variant.txt", "report2_gruppa_probel_fio.txt", "report3_prep.txt", "report4_year.txt",
-        "report5_zadanie.txt", "report6_zadanie1-2.txt", "report7_table1-2_variant.txt",
-        "report8_table1-2_r_b.txt", "report9_table1-2_1param.txt", "report10_table1-2_r_v.txt",
-        "report11_table1-2_1param.txt", "report12_table1-2_time.txt", "report6_zadanie3.txt",
-        "report7_table3_variant.txt", "report8_table3_param_veib.txt", "report9_table3_param_miu.txt",
-        "report10_table3_time.txt", "report11_table3_param_norm.txt", "report13_table_end.txt",
-        "report14_1_img.txt", "report14_2_img.txt", "report14_3_img.txt", "report15_img_logic.txt",
-        "report16_t0.txt", "report17_tv.txt", "report18_kg.txt", "report19_gist_img.txt",
-        "report20_source_end.txt"};
-    for (const char *name : names) {
+    for (const QString &name : report_fragment_names) {
         QFile file(QDir(folder).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("[") + name + "]");
+        file.write(("[" + name + "]").toUtf8());
     }
 }
 
