@@ -13,19 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString law_params(Dist_kind kind, const Stage_params &p)
+QString law_params(const Law &law)
 {
     QString text;
     QTextStream out(&text);
-    switch (kind) {
+    switch (law.kind) {
     case DIST_EXP:
-        out << u"λ="_s << p.liambda;
+        out << u"λ="_s << law.a;
         break;
     case DIST_NORM:
-        out << u"t1="_s << p.t1 << u"<br>σ="_s << p.sigma;
+        out << u"t1="_s << law.a << u"<br>σ="_s << law.b;
         break;
     default:
-        out << u"t1="_s << p.t1 << u"<br>ν="_s << p.niu;
+        out << u"t1="_s << law.b << u"<br>ν="_s << law.a;
         break;
     }
     out.flush();
@@ -91,8 +91,8 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         return step_after(QString(), name, values...);
     };
     // The law's name comes before the fragment, its parameters after it.
-    const auto law_step = [&](const QString &name, Dist_kind kind, const Stage_params &params) {
-        return step_after(law_name_ru(kind), name, law_params(kind, params));
+    const auto law_step = [&](const QString &name, const Law &law) {
+        return step_after(law_name_ru(law.kind), name, law_params(law));
     };
 
     bool ok = step(u"report1_variant.txt"_s, details.variant)
@@ -100,23 +100,26 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         && step(u"report3_prep.txt"_s, html_text(details.prepod))
         && step(u"report4_year.txt"_s, details.year)
         && step(u"report5_zadanie.txt"_s);
-    if (a.gruppa == 0 || a.gruppa == 1) {
+    // Every element follows the laws of the first, but for the last element's
+    // failures under fixed laws.
+    const Element_laws first = a.element_laws(0);
+    if (!a.fixed_laws()) {
         ok = ok && step(u"report6_zadanie1-2.txt"_s)
             && step(u"report7_table1-2_variant.txt"_s, details.variant)
             && step(u"report8_table1-2_r_b.txt"_s)
-            && law_step(u"report9_table1-2_1param.txt"_s, a.kinds[STAGE_BEZOTKAZ], a.params[STAGE_BEZOTKAZ])
+            && law_step(u"report9_table1-2_1param.txt"_s, first.failure)
             && step(u"report10_table1-2_r_v.txt"_s)
-            && law_step(u"report11_table1-2_1param.txt"_s, a.kinds[STAGE_VOSST], a.params[STAGE_VOSST])
+            && law_step(u"report11_table1-2_1param.txt"_s, first.repair)
             && step(u"report12_table1-2_time.txt"_s, a.test_time);
     } else {
-        const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
-        const Stage_params &repair = a.params[STAGE_VOSST];
+        const Law &weibull = first.failure;
+        const Law &normal = a.element_laws(a.element_count - 1).failure;
         ok = ok && step(u"report6_zadanie3.txt"_s)
             && step(u"report7_table3_variant.txt"_s, details.variant)
-            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, failure.t1, u"<br>ν="_s, failure.niu)
-            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, repair.t)
+            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, weibull.b, u"<br>ν="_s, weibull.a)
+            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, first.repair.a)
             && step(u"report10_table3_time.txt"_s, a.test_time)
-            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, failure.t, u"<br>σ="_s, failure.sigma);
+            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, normal.a, u"<br>σ="_s, normal.b);
     }
     ok = ok && step(u"report13_table_end.txt"_s)
         && step(fragment_14(a.gruppa))
