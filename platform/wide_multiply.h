@@ -30,7 +30,8 @@ constexpr Wide_product wide_multiply_portable(std::uint64_t a, std::uint64_t b)
 }
 
 // The random engine's one multiply per word: a single instruction where the
-// compiler offers one, the portable version elsewhere.
+// compiler offers one, the portable version elsewhere (four multiplies and
+// the carries, which rand_norm_2p20 would feel on every word).
 inline Wide_product wide_multiply(std::uint64_t a, std::uint64_t b)
 {
 #if !defined(HOMEWORK_PORTABLE) && defined(__SIZEOF_INT128__)
