@@ -50,7 +50,11 @@ Glavnoe_okno::Glavnoe_okno(QWidget *parent) : QWidget(parent), ui(std::make_uniq
         connect(box, &QDoubleSpinBox::valueChanged, this, &Glavnoe_okno::setParameters);
 }
 
-Glavnoe_okno::~Glavnoe_okno() = default;
+Glavnoe_okno::~Glavnoe_okno()
+{
+    for (const QPointer<Form_generators> &window : generators_windows)
+        delete window.data();
+}
 
 std::array<QDoubleSpinBox *, 10> Glavnoe_okno::parameter_boxes() const
 {
@@ -69,8 +73,10 @@ void Glavnoe_okno::closeEvent(QCloseEvent *event)
 void Glavnoe_okno::show_generators_window()
 {
     setParameters();
-    generators_windows.push_back(std::make_unique<Form_generators>());
-    Form_generators *window = generators_windows.back().get();
+    generators_windows.removeAll(nullptr);
+    auto *window = new Form_generators();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    generators_windows.append(window);
     window->show();
     window->change_generator();
     // After the connections to setParameters(), so the store is current when

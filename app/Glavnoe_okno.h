@@ -2,11 +2,12 @@
 
 #include "model/Task_params.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
-#include <vector>
 
 class Form_generators;
 class Form_grafiki;
@@ -57,8 +58,8 @@ private:
     Stage_controls vosst_controls() const;
 
     std::unique_ptr<Ui_Glavnoe_okno> ui;
-    // Every test window opened, the newest last; all stay open and connected
-    // until the program ends.
-    std::vector<std::unique_ptr<Form_generators>> generators_windows;
+    // The test windows open now, the newest last. A closed one is deleted at
+    // once, which clears its pointer; the open ones go with the main window.
+    QList<QPointer<Form_generators>> generators_windows;
     std::unique_ptr<Form_grafiki> grafiki_window;
 };

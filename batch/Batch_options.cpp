@@ -187,7 +187,7 @@ bool parse_number(const QString &value, const Parameter_option &p, Stage_params 
     const double x = value.toDouble(&ok);
     if (!ok || !std::isfinite(x) || x < 0 || x > p.max)
         return false;
-    params.*p.field = x * p.unit;
+    params.*p.field = without_negative_zero(x) * p.unit;
     return true;
 }
 

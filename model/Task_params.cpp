@@ -24,6 +24,10 @@ Stage_params get_stage_params(Stage stage)
 
 void set_stage_params(Stage stage, Stage_params params)
 {
+    for (double Stage_params::*field :
+         {&Stage_params::niu, &Stage_params::t, &Stage_params::liambda, &Stage_params::sigma,
+          &Stage_params::t1})
+        params.*field = without_negative_zero(params.*field);
     stage_table[slot(stage)] = params;
 }
 

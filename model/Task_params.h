@@ -20,7 +20,16 @@ using Stage = std::int16_t;
 inline constexpr Stage STAGE_BEZOTKAZ = 0; // time to failure
 inline constexpr Stage STAGE_VOSST = 1;    // time to repair
 
-// A stage index other than 0 or 1 reads and writes stage 1.
+// "-0" typed into a spin box or given as an option means zero. The laws tell
+// the two apart: a rate of -0 gives periods of length 0, a rate of 0 periods
+// that never end.
+inline double without_negative_zero(double value)
+{
+    return value + 0.0;
+}
+
+// A stage index other than 0 or 1 reads and writes stage 1. The parameters
+// are stored without negative zeros.
 Stage_params get_stage_params(Stage stage);
 void set_stage_params(Stage stage, Stage_params params);
 Dist_kind get_dist_kind(Stage stage);

@@ -1,6 +1,9 @@
 #include "batch/Batch_options.h"
+#include "batch/Batch_runner.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -22,6 +25,8 @@ private slots:
     void bad_values_data();
     void bad_values();
     void help_explains_every_option();
+    void negative_zero_means_zero_data();
+    void negative_zero_means_zero();
     void entered_liambda_is_the_typed_value_data();
     void entered_liambda_is_the_typed_value();
 };
@@ -205,6 +210,29 @@ void Tst_batch_options::help_explains_every_option()
 }
 
 // Bit for bit: the store's rate turned back must print as it was typed.
+void Tst_batch_options::negative_zero_means_zero_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("failure λ") << "--failure-lambda";
+    QTest::newRow("repair λ") << "--repair-lambda";
+    QTest::newRow("failure σ") << "--failure-sigma";
+}
+
+// "-0" is the same assignment as "0": a rate of -0 would make every period
+// of length 0 and the availability 0 instead of 1.
+void Tst_batch_options::negative_zero_means_zero()
+{
+    QFETCH(QString, option);
+    const Batch_parse parsed = parse({option, "-0"});
+    QCOMPARE(parsed.outcome, Batch_parse::Run);
+    for (const Stage_params &p : parsed.options.assignment.params)
+        for (double value : {p.niu, p.t, p.liambda, p.sigma, p.t1})
+            QVERIFY(!std::signbit(value));
+    const QStringList run = {"homework-batch", "--seed", "5", "--time", "4"};
+    QCOMPARE(run_batch(run + QStringList{option, "-0"}).out,
+             run_batch(run + QStringList{option, "0"}).out);
+}
+
 void Tst_batch_options::entered_liambda_is_the_typed_value_data()
 {
     QTest::addColumn<QString>("typed");

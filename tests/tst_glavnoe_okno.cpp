@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -60,6 +61,8 @@ private slots:
     void store_follows_test_time();
     void group_2_and_back();
     void test_windows_follow_spin_boxes();
+    void closed_test_windows_are_deleted();
+    void negative_zero_is_stored_as_zero();
     void exit_code_data();
     void exit_code();
 
@@ -331,6 +334,54 @@ void Tst_glavnoe_okno::test_windows_follow_spin_boxes()
     window.reset();
     QVERIFY(!older);
     QVERIFY(!newer);
+}
+
+void Tst_glavnoe_okno::closed_test_windows_are_deleted()
+{
+    QList<QPointer<Form_generators>> opened;
+    // The window a press opens: the one open now that was not before.
+    const auto press = [this](const QList<QPointer<Form_generators>> &before) {
+        click("pushButton_generators");
+        QPointer<Form_generators> fresh;
+        for (Form_generators *w : open_test_windows())
+            if (!before.contains(w))
+                fresh = w;
+        return fresh;
+    };
+    for (int i = 0; i < 3; ++i) {
+        opened.append(press(opened));
+        QVERIFY(opened.last());
+        QCOMPARE(open_test_windows().size(), i + 1);
+        QVERIFY(QTest::qWaitForWindowExposed(opened.last()));
+    }
+    // The user closes the first and the newest with their own button.
+    for (int i : {0, 2}) {
+        QPushButton *close = opened[i]->findChild<QPushButton *>("pushButton");
+        QVERIFY(close);
+        QTest::mouseClick(close, Qt::LeftButton);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!opened[0]);
+    QVERIFY(!opened[2]);
+    QVERIFY(opened[1]);
+    QVERIFY(opened[1]->isVisible());
+
+    // A new one after a deleted newest; the open ones go with the main window.
+    const QPointer<Form_generators> newest = press(opened);
+    QVERIFY(newest);
+    QCOMPARE(open_test_windows().size(), 2);
+    window.reset();
+    QVERIFY(!opened[1]);
+    QVERIFY(!newest);
+}
+
+// A spin box takes "-0" as negative zero; the laws would turn it into
+// periods of length 0 where zero means periods that never end.
+void Tst_glavnoe_okno::negative_zero_is_stored_as_zero()
+{
+    type_into(spin_box("1_liambda"), "-0");
+    QCOMPARE(spin_box("1_liambda")->value(), 0.0);
+    QVERIFY(!std::signbit(get_stage_params(STAGE_BEZOTKAZ).liambda));
 }
 
 void Tst_glavnoe_okno::exit_code_data()

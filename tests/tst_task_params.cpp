@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class Tst_task_params : public QObject
 {
     Q_OBJECT
@@ -13,6 +15,7 @@ private slots:
     void element_count_follows_group();
     void stages_are_independent();
     void returned_record_is_a_copy();
+    void negative_zeros_are_stored_as_zeros();
 };
 
 void Tst_task_params::start_values()
@@ -90,6 +93,18 @@ void Tst_task_params::returned_record_is_a_copy()
     auto &&record = get_stage_params(STAGE_VOSST);
     record.sigma = 42;
     QCOMPARE(get_stage_params(STAGE_VOSST).sigma, 0.0);
+}
+
+void Tst_task_params::negative_zeros_are_stored_as_zeros()
+{
+    set_stage_params(STAGE_VOSST, Stage_params{-0.0, -0.0, -0.0, -0.0, -0.0});
+    const Stage_params p = get_stage_params(STAGE_VOSST);
+    for (double value : {p.niu, p.t, p.liambda, p.sigma, p.t1}) {
+        QCOMPARE(value, 0.0);
+        QVERIFY(!std::signbit(value));
+    }
+    set_stage_params(STAGE_VOSST, Stage_params{-1.5, 2, 3, 4, 5});
+    QCOMPARE(get_stage_params(STAGE_VOSST).niu, -1.5);
 }
 
 QTEST_APPLESS_MAIN(Tst_task_params)
