@@ -1,3 +1,4 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
 #include "charts/Diagramma.h"
@@ -5,7 +6,6 @@
 #include "model/generators.h"
 #include "model/random_source.h"
 
-#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -16,25 +16,6 @@ namespace {
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
-
-struct Layout
-{
-    int margin = 21;
-    int plot_height;
-    int plot_width;
-    int row_count;
-    int row_gap;
-    double row_height;
-
-    Layout(QSize size, int element_count)
-        : plot_height(size.height() - 42), plot_width(size.width() - 42),
-          row_count(element_count + 1), row_gap(plot_height / (2 * row_count)),
-          row_height(double(plot_height - row_gap) / row_count - row_gap)
-    {
-    }
-
-    int row_top(int r) const { return int((plot_height + margin) - (row_height + row_gap) * r); }
-};
 
 QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
                     const QList<Interval> &up = {}, const QList<Interval> &down = {})
@@ -52,17 +33,7 @@ QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
 QImage draw_directly(QSize size, double t_max, const QList<Interval> &records)
 {
     QImage image = draw_diagram(size, t_max, {});
-    const Layout g(size, get_element_count());
-    for (const Interval &interval : records) {
-        QPainter painter(&image);
-        const int r = interval.row + 1;
-        painter.setBrush(interval.state ? QColor(green) : QColor(red));
-        if (r != g.row_count)
-            painter.setPen(interval.state ? QColor(green) : QColor(red));
-        const int x = int(interval.start * g.plot_width / t_max + g.margin);
-        const int w = int((interval.end - interval.start) * g.plot_width / t_max);
-        painter.drawRect(QRect(x, g.row_top(r), w, int(g.row_height)));
-    }
+    draw_records_directly(&image, t_max, records);
     return image;
 }
 
@@ -151,7 +122,7 @@ private slots:
         const QList<Interval> down{Interval{element_count, 250, 500, false}};
         const QImage image = draw_diagram(size, t_max, elem, up, down);
 
-        const Layout g(size, element_count);
+        const Diagram_rows g(size, element_count);
         const int h = int(g.row_height);
         // Half the axis: 0 to 329 px from the plot's left edge.
         for (int r = 1; r <= element_count; ++r) {
@@ -176,8 +147,7 @@ private slots:
 
         // A label a quarter row above the lower edge of each row, none between.
         for (int i = 1; i <= g.row_count; ++i) {
-            const int baseline = int(g.margin + g.plot_height - (0.25 * g.row_height + g.row_gap)
-                                     - (g.row_height + g.row_gap) * (i - 1));
+            const int baseline = g.label_baseline(i);
             bool inked = false;
             bool between = false;
             for (int x = 8; x < 20; ++x) {
@@ -201,12 +171,12 @@ private slots:
         chart.set_t_max(1000);
         chart.set_intervals(elem);
         chart.draw(nullptr);
-        const Layout six(size, 6);
+        const Diagram_rows six(size, 6);
         QCOMPARE(image.pixel(100, six.row_top(4)), green); // element 4 of 6: own outline
 
         set_gruppa(0);
         chart.draw(nullptr);
-        const Layout three(size, 3);
+        const Diagram_rows three(size, 3);
         QCOMPARE(image.pixel(100, three.row_top(4)), black); // now the top row: system outline
         QCOMPARE(image.pixel(100, three.row_top(4) + 5), green);
     }

@@ -1,3 +1,4 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
 #include "charts/Gistogramma.h"
@@ -17,27 +18,6 @@ const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 const QRgb white = qRgb(255, 255, 255);
-
-struct Layout
-{
-    int plot_height;
-    int plot_width;
-    int bar_gap;
-    int bar_width;
-
-    Layout(QSize size, int count) : plot_height(size.height() - 42), plot_width(size.width() - 105)
-    {
-        if (count == 1) {
-            bar_width = plot_width / 4;
-            bar_gap = plot_width / 2 - bar_width / 2;
-        } else {
-            bar_gap = plot_width / (2 * count);
-            bar_width = (plot_width - bar_gap) / count - bar_gap;
-        }
-    }
-
-    int bar_x(int i) const { return int(52.5 + (i - 1) * (bar_width + bar_gap) + bar_gap); }
-};
 
 QList<Interval> lengths(const QList<double> &values, bool up)
 {
@@ -69,7 +49,7 @@ QImage draw_directly(QSize size, const QList<Interval> &list, double max_value)
     for (Interval &interval : unknown)
         interval.end = std::numeric_limits<double>::quiet_NaN();
     QImage image = draw_histogram(size, unknown, max_value);
-    const Layout g(size, int(list.size()));
+    const Histogram_bars g(size, int(list.size()));
     for (qsizetype i = 1; i <= list.size(); ++i) {
         QPainter painter(&image);
         painter.setBrush(list.front().state ? QColor(green) : QColor(red));
@@ -100,7 +80,7 @@ private slots:
     void three_bars_in_700_pixels()
     {
         const QImage image = draw_histogram(QSize(700, 420), lengths({10, 20, 5}, true), 20);
-        const Layout g(QSize(700, 420), 3);
+        const Histogram_bars g(QSize(700, 420), 3);
         QCOMPARE(g.plot_width, 595);
         QCOMPARE(g.bar_gap, 99);
         QCOMPARE(g.bar_width, 66);
@@ -154,7 +134,7 @@ private slots:
         QList<Interval> list = lengths({3, 4, 5, 6}, up);
         list[2].state = !up; // the first interval decides
         const QImage image = draw_histogram(QSize(700, 420), list, 6);
-        const Layout g(QSize(700, 420), 4);
+        const Histogram_bars g(QSize(700, 420), 4);
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(image.pixel(g.bar_x(i) + g.bar_width / 2, 390), colour);
     }

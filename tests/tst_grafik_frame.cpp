@@ -1,3 +1,4 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
 #include "charts/Diagramma.h"
@@ -8,7 +9,6 @@
 #include "model/generators.h"
 #include "model/random_source.h"
 
-#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -31,23 +31,7 @@ protected:
         Diagramma frame_only(this);
         frame_only.set_t_max(t_max);
         frame_only.draw(nullptr);
-        const int plot_height = height() - 42;
-        const int plot_width = width() - 42;
-        const int row_count = get_element_count() + 1;
-        const int row_gap = plot_height / (2 * row_count);
-        const double row_height = double(plot_height - row_gap) / row_count - row_gap;
-        for (const Interval &interval : records) {
-            QPainter painter(this);
-            const QColor colour = interval.state ? QColor(0, 142, 0) : QColor(255, 0, 0);
-            painter.setBrush(colour);
-            const int r = interval.row + 1;
-            if (r != row_count)
-                painter.setPen(colour);
-            painter.drawRect(QRect(int(interval.start * plot_width / t_max + 21),
-                                   int((plot_height + 21) - (row_height + row_gap) * r),
-                                   int((interval.end - interval.start) * plot_width / t_max),
-                                   int(row_height)));
-        }
+        draw_records_directly(this, t_max, records);
     }
 
 private:
