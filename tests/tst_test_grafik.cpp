@@ -1,5 +1,6 @@
 #include "fixtures/chart_images.h"
 
+#include "charts/Test_chart_layout.h"
 #include "charts/Test_grafik.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
