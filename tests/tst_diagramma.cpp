@@ -1,6 +1,7 @@
 #include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
+#include "charts/Diagram_layout.h"
 #include "charts/Diagramma.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
@@ -96,6 +97,57 @@ private slots:
     {
         random_source::seed(7);
         set_gruppa(0);
+    }
+
+    void the_layout_follows_the_size_and_the_rows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("element_count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("plot_width");
+        QTest::addColumn<int>("plot_height");
+        QTest::addColumn<int>("row_count");
+        QTest::addColumn<int>("row_gap");
+        QTest::addColumn<double>("row_height");
+        QTest::addColumn<QPoint>("title_at");
+        // row_height = (plot_height - row_gap) / row_count - row_gap; the title
+        // 2.5 pixels left per character of the plot's middle.
+        QTest::newRow("three elements")
+            << QSize(700, 420) << 3 << QStringLiteral("Диаграмма") << 658 << 378 << 4 << 47 << 35.75
+            << QPoint(327, 17);
+        QTest::newRow("six elements") << QSize(1000, 600) << 6 << QString() << 958 << 558 << 7
+                                      << 39 << 519.0 / 7 - 39 << QPoint(500, 17);
+        QTest::newRow("the system alone")
+            << QSize(700, 420) << 0 << QStringLiteral("ab") << 658 << 378 << 1 << 189 << 0.0
+            << QPoint(345, 17);
+        QTest::newRow("smaller than its margins")
+            << QSize(30, 25) << 3 << QStringLiteral("ab") << -12 << -17 << 4 << -2 << -1.75
+            << QPoint(10, 17);
+    }
+
+    void the_layout_follows_the_size_and_the_rows()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, element_count);
+        QFETCH(QString, title);
+        QFETCH(int, plot_width);
+        QFETCH(int, plot_height);
+        QFETCH(int, row_count);
+        QFETCH(int, row_gap);
+        QFETCH(double, row_height);
+        QFETCH(QPoint, title_at);
+        const Diagram_layout l = diagram_layout(size, element_count, title);
+        QCOMPARE(l.size, size);
+        QCOMPARE(l.margin, 21);
+        QCOMPARE(l.plot_width, plot_width);
+        QCOMPARE(l.plot_height, plot_height);
+        QCOMPARE(l.row_count, row_count);
+        QCOMPARE(l.row_gap, row_gap);
+        QCOMPARE(l.row_height, row_height);
+        QCOMPARE(l.title_at, title_at);
+        // Black on the white plot area, whatever the palette.
+        QCOMPARE(l.colours.text, QColor(Qt::black));
+        QCOMPARE(l.colours.line, QColor(Qt::black));
     }
 
     void rows_are_placed_and_labelled_data()

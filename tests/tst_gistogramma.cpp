@@ -2,6 +2,7 @@
 #include "fixtures/chart_images.h"
 
 #include "charts/Gistogramma.h"
+#include "charts/Histogram_layout.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
@@ -76,6 +77,57 @@ class Tst_gistogramma : public QObject
 
 private slots:
     void init() { random_source::seed(5); }
+
+    void the_layout_follows_the_size_and_the_bars_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bar_count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("plot_width");
+        QTest::addColumn<int>("plot_height");
+        QTest::addColumn<int>("bar_width");
+        QTest::addColumn<int>("bar_gap");
+        QTest::addColumn<int>("grid_step");
+        QTest::addColumn<QPoint>("title_at");
+        const QString title = QStringLiteral("Время работоспособности");
+        QTest::newRow("three bars") << QSize(700, 420) << 3 << title << 595 << 378 << 66 << 99
+                                    << 343 << QPoint(292, 17);
+        QTest::newRow("one bar, centred") << QSize(700, 420) << 1 << QString() << 595 << 378 << 148
+                                          << 223 << 343 << QPoint(349, 17);
+        QTest::newRow("no bars") << QSize(700, 420) << 0 << QString() << 595 << 378 << 0 << 0
+                                 << 343 << QPoint(349, 17);
+        QTest::newRow("more bars than pixels")
+            << QSize(700, 420) << 3000 << QString() << 595 << 378 << 0 << 0 << 343 << QPoint(349, 17);
+        QTest::newRow("narrower than its margins")
+            << QSize(60, 300) << 40 << QStringLiteral("ab") << -45 << 258 << -1 << 0 << 234
+            << QPoint(25, 17);
+    }
+
+    void the_layout_follows_the_size_and_the_bars()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bar_count);
+        QFETCH(QString, title);
+        QFETCH(int, plot_width);
+        QFETCH(int, plot_height);
+        QFETCH(int, bar_width);
+        QFETCH(int, bar_gap);
+        QFETCH(int, grid_step);
+        QFETCH(QPoint, title_at);
+        const Histogram_layout l = histogram_layout(size, bar_count, title);
+        QCOMPARE(l.size, size);
+        QCOMPARE(l.plot_left, 52);
+        QCOMPARE(l.plot_width, plot_width);
+        QCOMPARE(l.plot_height, plot_height);
+        QCOMPARE(l.bar_width, bar_width);
+        QCOMPARE(l.bar_gap, bar_gap);
+        QCOMPARE(l.grid_step, grid_step);
+        QCOMPARE(l.title_at, title_at);
+        // Black on the white plot area, whatever the palette; the grid grey.
+        QCOMPARE(l.colours.text, QColor(Qt::black));
+        QCOMPARE(l.colours.line, QColor(Qt::black));
+        QCOMPARE(l.grid, QColor(142, 142, 142));
+    }
 
     void three_bars_in_700_pixels()
     {
