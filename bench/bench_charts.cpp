@@ -1,7 +1,6 @@
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Test_grafik.h"
-#include "platform/cpu_state.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
@@ -58,8 +57,6 @@ void paint_diagram(benchmark::State &state, qsizetype count)
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
-    // The painting leaves the AVX state that slows the benchmarks after it.
-    clear_avx_upper_state();
 }
 
 void diagram_paint_1e3(benchmark::State &state)
@@ -88,7 +85,6 @@ void paint_histogram(benchmark::State &state, qsizetype count)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["bars"] = double(run.up.size());
-    clear_avx_upper_state();
 }
 
 void histogram_paint_1e3(benchmark::State &state)
@@ -117,8 +113,6 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
-    // The painting leaves the AVX state that slows the benchmarks after it.
-    clear_avx_upper_state();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Diagramma.h"
 
+#include "Diagram_layout.h"
 #include "model/Task_params.h"
 #include "raster/Pixel_scale.h"
 #include "platform/cpu_state.h"
@@ -62,18 +63,7 @@ struct Row_columns
     std::vector<Column_decision> bottom_pixels; // only when some corner is left out
 };
 
-struct Row_geometry
-{
-    int plot_height;
-    int margin;
-    double row_height;
-    int row_gap;
-    int row_count;
-    int device_width;
-    int device_height;
-};
-
-Row_columns make_row(const Row_geometry &g, std::int64_t r)
+Row_columns make_row(const Diagram_layout &g, std::int64_t r)
 {
     Row_columns row;
     const double top = (g.plot_height + g.margin) - (g.row_height + g.row_gap) * r;
@@ -84,9 +74,9 @@ Row_columns make_row(const Row_geometry &g, std::int64_t r)
     row.top = std::min(y, y + row.height);
     row.bottom = std::max(y, y + row.height);
     row.outlined = r == g.row_count;
-    row.visible = row.bottom >= 0 && row.top < g.device_height && g.device_width > 0;
+    row.visible = row.bottom >= 0 && row.top < g.size.height() && g.size.width() > 0;
     if (row.visible)
-        row.columns.assign(g.device_width, 0);
+        row.columns.assign(g.size.width(), 0);
     return row;
 }
 
@@ -95,7 +85,7 @@ Row_columns make_row(const Row_geometry &g, std::int64_t r)
 class Row_table
 {
 public:
-    explicit Row_table(const Row_geometry &geometry) : geometry(geometry)
+    explicit Row_table(const Diagram_layout &geometry) : geometry(geometry)
     {
         for (std::size_t r = 0; r < small_rows.size(); ++r)
             small_rows[r] = build(std::int64_t(r));
@@ -114,7 +104,7 @@ public:
     void start_bottom_pixels()
     {
         for (Row_columns &row : rows)
-            row.bottom_pixels.assign(geometry.device_width, 0);
+            row.bottom_pixels.assign(geometry.size.width(), 0);
     }
 
 private:
@@ -135,7 +125,7 @@ private:
         return &rows.back();
     }
 
-    Row_geometry geometry;
+    Diagram_layout geometry;
     std::array<Row_columns *, 16> small_rows;
     std::unordered_map<std::int64_t, Row_columns *> other_rows;
     std::deque<Row_columns> rows; // stable addresses
@@ -143,7 +133,7 @@ private:
 
 struct Look_colours
 {
-    QRgb outline; // the painter's default pen
+    QRgb outline; // the system row's outline
     QRgb up;
     QRgb down;
 };
@@ -237,14 +227,6 @@ bool decide_columns(const Record_lists &lists, Row_table &rows, const Pixel_scal
 
 Diagramma::Diagramma(QPaintDevice *device) : Grafik(device) {}
 
-void Diagramma::draw(QPaintDevice *)
-{
-    draw_frame();
-    draw_intervals();
-}
-
-void Diagramma::save_image(const QString &, int, int) {}
-
 void Diagramma::set_t_max(double t_max)
 {
     this->t_max = t_max;
@@ -263,59 +245,60 @@ void Diagramma::set_intervals(const QList<Interval> &elem, const QList<Interval>
     down_intervals = down;
 }
 
-void Diagramma::draw_frame()
+void Diagramma::paint(QPaintDevice &on)
 {
-    t_min = 0;
-    row_count = get_element_count() + 1;
-    margin = 21;
-    plot_height = device->height() - 2 * margin;
-    plot_width = device->width() - 2 * margin;
-    row_gap = plot_height / (2 * row_count);
-    row_height = double(plot_height - row_gap) / row_count - row_gap;
-
-    QPainter painter(device);
-    painter.setBrush(brush_white);
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(device->width() - 2, device->height() - 2)));
-    painter.drawRect(margin, margin, plot_width, plot_height);
-
-    const int axis_y = margin + plot_height + 12;
-    painter.drawText(margin - 2, axis_y, QStringLiteral("0"));
-    const QString t_max_text = QString::number(t_max, 'g', 6);
-    painter.drawText(margin + plot_width - 4 * int(t_max_text.size()), axis_y, t_max_text);
-
-    for (int i = 1; i <= row_count; ++i) {
-        const QString label = i == row_count ? QStringLiteral("->") : QString::number(i);
-        const double y = margin + plot_height - (0.25 * row_height + row_gap)
-                         - (row_height + row_gap) * (i - 1);
-        painter.drawText(margin - 13, layout_pixel(y), label);
-    }
-
-    painter.drawText(layout_pixel(margin + plot_width / 2 - 2.5 * title.size()), margin - 4, title);
+    const Diagram_layout layout =
+        diagram_layout(QSize(on.width(), on.height()), get_element_count(), title);
+    draw_frame(on, layout);
+    draw_intervals(on, layout);
 }
 
-void Diagramma::draw_intervals()
+void Diagramma::draw_frame(QPaintDevice &on, const Diagram_layout &l) const
 {
-    const int width = device->width();
-    const int height = device->height();
-    QPainter painter(device);
+    QPainter painter(&on);
+    painter.setPen(l.colours.line);
+    painter.setBrush(brush_white);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(l.size.width() - 2, l.size.height() - 2)));
+    painter.drawRect(l.margin, l.margin, l.plot_width, l.plot_height);
+
+    painter.setPen(l.colours.text);
+    const int axis_y = l.margin + l.plot_height + 12;
+    painter.drawText(l.margin - 2, axis_y, QStringLiteral("0"));
+    const QString t_max_text = QString::number(t_max, 'g', 6);
+    painter.drawText(l.margin + l.plot_width - 4 * int(t_max_text.size()), axis_y, t_max_text);
+
+    for (int i = 1; i <= l.row_count; ++i) {
+        const QString label = i == l.row_count ? QStringLiteral("->") : QString::number(i);
+        const double y = l.margin + l.plot_height - (0.25 * l.row_height + l.row_gap)
+                         - (l.row_height + l.row_gap) * (i - 1);
+        painter.drawText(l.margin - 13, layout_pixel(y), label);
+    }
+
+    painter.drawText(l.title_at, title);
+}
+
+void Diagramma::draw_intervals(QPaintDevice &on, const Diagram_layout &l) const
+{
+    const int width = l.size.width();
+    const int height = l.size.height();
+    QPainter painter(&on);
     const QTransform to_device = painter.deviceTransform();
     const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
                                has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
-    const Look_colours colours{qPremultiply(painter.pen().color().rgba()),
+    const Look_colours colours{qPremultiply(l.colours.line.rgba()),
                                qPremultiply(brush_green.color().rgba()),
                                qPremultiply(brush_red.color().rgba())};
 
-    Row_table rows(Row_geometry{plot_height, margin, row_height, row_gap, row_count, width, height});
-    const Pixel_scale scale(plot_width, t_max - t_min);
+    Row_table rows(l);
+    const Pixel_scale scale(l.plot_width, t_max);
     const Record_lists lists{&intervals, &up_intervals, &down_intervals};
     clear_avx_upper_state();
     const bool corners_left_out =
-        decide_columns<Decided::columns>(lists, rows, scale, margin, width, device_offset);
+        decide_columns<Decided::columns>(lists, rows, scale, l.margin, width, device_offset);
     if (corners_left_out) {
         rows.start_bottom_pixels();
-        decide_columns<Decided::bottom_pixels>(lists, rows, scale, margin, width, device_offset);
+        decide_columns<Decided::bottom_pixels>(lists, rows, scale, l.margin, width, device_offset);
     }
-
     std::vector<const Row_columns *> visible;
     std::int64_t y_from = height;
     std::int64_t y_to = -1;

@@ -2,15 +2,15 @@
 
 #include "Grafik.h"
 
+struct Diagram_layout;
+
 // Time diagram of one run: a row of rectangles per element and one for the
-// system, green while working or up, red while in repair or down.
+// system, green while working or up, red while in repair or down. The rows
+// follow the store's element count at each paint.
 class Diagramma : public Grafik
 {
 public:
     explicit Diagramma(QPaintDevice *device);
-
-    void draw(QPaintDevice *device) override;
-    void save_image(const QString &file, int width, int height) override;
 
     void set_t_max(double t_max);
 
@@ -22,16 +22,13 @@ public:
                        const QList<Interval> &down);
 
 private:
-    void draw_frame();
+    void paint(QPaintDevice &on) override;
+    void draw_frame(QPaintDevice &on, const Diagram_layout &layout) const;
     // Draws what drawing every record in list order would, at a cost that
     // follows the pixels, not the records.
-    void draw_intervals();
+    void draw_intervals(QPaintDevice &on, const Diagram_layout &layout) const;
 
-    int row_count = 0;
-    double row_height = 0.0;
     double t_max = 0.0;
-    double t_min = 0.0;
-    int row_gap = 0;
     QList<Interval> up_intervals;
     QList<Interval> down_intervals;
 };

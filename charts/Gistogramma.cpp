@@ -1,5 +1,6 @@
 #include "Gistogramma.h"
 
+#include "Histogram_layout.h"
 #include "bar_labels.h"
 #include "platform/cpu_state.h"
 #include "raster/pixel_math.h"
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-// 2.5 margins: the plot area's left offset, kept real until a sum is truncated.
-constexpr double left_offset = 52.5;
 
 // Pixel rows of one column already decided by later bars. Every bar spans
 // the base line, so what the later bars cover is one run of rows around it,
@@ -31,91 +29,71 @@ struct Column_cover
 
 Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device) {}
 
-void Gistogramma::draw(QPaintDevice *target)
-{
-    QPaintDevice *on = target ? target : device;
-    if (bar_count <= 0)
-        return;
-    draw_frame(on);
-    draw_bars(on);
-}
-
-void Gistogramma::save_image(const QString &file, int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    // With no bars nothing is painted; the picture is then plain white.
-    image.fill(Qt::white);
-    draw(&image);
-    image.save(file);
-}
-
 void Gistogramma::set_scale(int count, double max_value)
 {
     bar_count = count;
     this->max_value = max_value;
 }
 
-void Gistogramma::draw_frame(QPaintDevice *on)
+void Gistogramma::paint(QPaintDevice &on)
 {
-    margin = 21;
-    plot_height = on->height() - 2 * margin;
-    plot_width = on->width() - 5 * margin;
-    if (bar_count == 1) {
-        bar_width = plot_width / 4;
-        bar_gap = plot_width / 2 - bar_width / 2;
-    } else {
-        bar_gap = int(plot_width / (2 * std::int64_t(bar_count)));
-        bar_width = (plot_width - bar_gap) / bar_count - bar_gap;
-    }
+    if (bar_count <= 0)
+        return;
+    const Histogram_layout layout = histogram_layout(QSize(on.width(), on.height()), bar_count, title);
+    draw_frame(on, layout);
+    draw_bars(on, layout);
+}
 
-    QPainter painter(on);
+void Gistogramma::draw_frame(QPaintDevice &on, const Histogram_layout &l) const
+{
+    QPainter painter(&on);
+    painter.setPen(l.colours.line);
     painter.setBrush(brush_white);
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(on->width() - 2, on->height() - 2)));
-    painter.drawRect(52, margin, plot_width, plot_height);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(l.size.width() - 2, l.size.height() - 2)));
+    painter.drawRect(l.plot_left, l.margin, l.plot_width, l.plot_height);
 
-    const int grid_step = 10 * plot_height / 11;
     const auto grid_y = [&](int k) {
-        return layout_pixel(margin + plot_height - k * 0.125 * grid_step);
+        return layout_pixel(l.margin + l.plot_height - k * 0.125 * l.grid_step);
     };
-    painter.setPen(QColor::fromRgb(142, 142, 142));
+    painter.setPen(l.grid);
     for (int k = 1; k <= 8; ++k)
-        painter.drawLine(52, grid_y(k), layout_pixel(left_offset + plot_width), grid_y(k));
+        painter.drawLine(l.plot_left, grid_y(k), layout_pixel(l.left_offset + l.plot_width), grid_y(k));
 
-    painter.setPen(QColor::fromRgb(0, 0, 0));
+    painter.setPen(l.colours.text);
     for (int j = 0; j <= 8; ++j) {
-        painter.drawText(layout_pixel(left_offset - 42), grid_y(j) + 3,
+        painter.drawText(layout_pixel(l.left_offset - 42), grid_y(j) + 3,
                          QString::number(j * max_value * 0.125, 'g', 6));
     }
 
     // One label per bar, also where they overlap: the picture stays that of
     // drawing every label.
-    const double step = double(bar_width) + bar_gap;
+    const double step = double(l.bar_width) + l.bar_gap;
     draw_bar_labels(painter, bar_count, [&](int i) {
-        return layout_pixel(left_offset + bar_width / 3 + bar_gap + (i - 1) * step);
-    }, margin + plot_height + 15);
+        return layout_pixel(l.left_offset + l.bar_width / 3 + l.bar_gap + (i - 1) * step);
+    }, l.margin + l.plot_height + 15);
 
-    painter.drawText(layout_pixel(left_offset + plot_width / 2 - 2.5 * title.size()), margin - 4,
-                     title);
+    painter.drawText(l.title_at, title);
 }
 
-void Gistogramma::draw_bars(QPaintDevice *on)
+void Gistogramma::draw_bars(QPaintDevice &on, const Histogram_layout &l) const
 {
-    const int width = on->width();
-    const int height = on->height();
+    const int width = l.size.width();
+    const int height = l.size.height();
     const qsizetype bars = std::min<qsizetype>(bar_count, intervals.size());
     if (bars <= 0 || width <= 0 || height <= 0)
         return;
 
-    QPainter painter(on);
+    QPainter painter(&on);
     const QTransform to_device = painter.deviceTransform();
     const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
                                has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
-    const QRgb outline = qPremultiply(painter.pen().color().rgba());
+    const QRgb outline = qPremultiply(l.colours.line.rgba());
     const bool failed = !intervals.front().state;
     const QRgb fill = qPremultiply((failed ? brush_red : brush_green).color().rgba());
 
-    const std::int64_t base = margin + plot_height;
-    const double step = double(bar_width) + bar_gap;
+    const std::int64_t base = l.margin + l.plot_height;
+    const int bar_width = l.bar_width;
+    const double step = double(bar_width) + l.bar_gap;
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QRgb *const pixels = reinterpret_cast<QRgb *>(layer.bits());
@@ -129,13 +107,13 @@ void Gistogramma::draw_bars(QPaintDevice *on)
     // over it, as if every bar had been drawn in order, and is written once.
     for (qsizetype i = bars; i >= 1; --i) {
         const Interval &interval = intervals[i - 1];
-        double raised = plot_height * (interval.end - interval.start) / (1.1 * max_value);
+        double raised = l.plot_height * (interval.end - interval.start) / (1.1 * max_value);
         if (std::isnan(raised))
             continue;
         if (!has_pixel(raised))
-            raised = raised > 0 ? plot_height : -plot_height; // no higher than the plot area
+            raised = raised > 0 ? l.plot_height : -l.plot_height; // no higher than the plot area
         const std::int64_t h = truncate_pixel(raised);
-        const std::int64_t x = truncate_pixel(left_offset + (i - 1) * step + bar_gap);
+        const std::int64_t x = truncate_pixel(l.left_offset + (i - 1) * step + l.bar_gap);
         if (bar_width == 0 && h == 0)
             continue;
         const std::int64_t a = std::min<std::int64_t>(x, x + bar_width);

@@ -1,18 +1,39 @@
 #include "Grafik.h"
 
+#include "platform/cpu_state.h"
+
 #include <QColor>
+#include <QImage>
 
 Grafik::Grafik(QPaintDevice *device)
     : brush_red(QColor::fromRgb(255, 0, 0), Qt::SolidPattern),
       brush_white(QColor::fromRgb(255, 255, 255), Qt::SolidPattern),
       brush_green(QColor::fromRgb(0, 142, 0), Qt::SolidPattern),
-      pen_green(QColor::fromRgb(0, 142, 0)),
-      pen_red(QColor::fromRgb(255, 0, 0)),
       device(device)
 {
 }
 
 Grafik::~Grafik() = default;
+
+void Grafik::draw(QPaintDevice *target)
+{
+    QPaintDevice *const on = target ? target : device;
+    if (!on)
+        return;
+    paint(*on);
+    // Painting text leaves the AVX state that slows whatever loop runs next.
+    clear_avx_upper_state();
+}
+
+bool Grafik::save_image(const QString &file, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return false;
+    image.fill(Qt::white);
+    draw(&image);
+    return image.save(file);
+}
 
 void Grafik::set_title(const QString &title)
 {

@@ -4,13 +4,13 @@
 
 #include <QBrush>
 #include <QList>
-#include <QPen>
 #include <QString>
 
 class QPaintDevice;
 
 // A hand-painted chart. It paints on the device it was built for (its frame)
-// and recomputes its whole layout from that device's size at every paint.
+// or on one given to draw(), laid out afresh for that device's size at every
+// paint: nothing of one paint's layout is kept for the next.
 class Grafik
 {
 public:
@@ -20,10 +20,14 @@ public:
     Grafik(const Grafik &) = delete;
     Grafik &operator=(const Grafik &) = delete;
 
-    // Paints the whole chart; null means the chart's own device.
-    virtual void draw(QPaintDevice *device) = 0;
-    // Renders the chart into a picture of the given size and saves it.
-    virtual void save_image(const QString &file, int width, int height) = 0;
+    // Paints the whole chart on target; null means the chart's own device.
+    // With neither, nothing is painted.
+    void draw(QPaintDevice *target);
+    // Paints the chart on a white picture of width x height, laid out for
+    // that size, and saves it; the file's suffix gives the format. True when
+    // the file was written; false for an empty size or a file that cannot be
+    // written.
+    bool save_image(const QString &file, int width, int height);
 
     void set_title(const QString &title);
     // Keeps a shared copy: the caller's later changes do not reach the chart.
@@ -33,12 +37,12 @@ protected:
     const QBrush brush_red;
     const QBrush brush_white;
     const QBrush brush_green;
-    const QPen pen_green;
-    const QPen pen_red;
-    QPaintDevice *device;
     QString title;
-    int margin = 21;
-    int plot_height = 0;
-    int plot_width = 0;
     QList<Interval> intervals;
+
+private:
+    // Paints the whole chart on the device, laid out for its size.
+    virtual void paint(QPaintDevice &on) = 0;
+
+    QPaintDevice *device;
 };

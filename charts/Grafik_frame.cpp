@@ -8,28 +8,47 @@
 
 namespace {
 
-std::unique_ptr<Grafik> make_chart(int kind, QPaintDevice *device)
+std::optional<Grafik_frame::Kind> kind_of(int kind)
 {
     switch (kind) {
     case 0:
-        return std::make_unique<Test_grafik>(device);
+        return Grafik_frame::Kind::Test_chart;
     case 1:
-        return std::make_unique<Diagramma>(device);
+        return Grafik_frame::Kind::Diagram;
     case 2:
-        return std::make_unique<Gistogramma>(device);
+        return Grafik_frame::Kind::Histogram;
     default:
-        return nullptr;
+        return std::nullopt;
     }
+}
+
+std::unique_ptr<Grafik> make_chart(std::optional<Grafik_frame::Kind> kind, QPaintDevice *device)
+{
+    if (!kind)
+        return nullptr;
+    switch (*kind) {
+    case Grafik_frame::Kind::Test_chart:
+        return std::make_unique<Test_grafik>(device);
+    case Grafik_frame::Kind::Diagram:
+        return std::make_unique<Diagramma>(device);
+    case Grafik_frame::Kind::Histogram:
+        return std::make_unique<Gistogramma>(device);
+    }
+    return nullptr;
 }
 
 } // namespace
 
-Grafik_frame::Grafik_frame(QWidget *parent, int kind)
+Grafik_frame::Grafik_frame(QWidget *parent, Kind kind) : Grafik_frame(parent, std::optional(kind)) {}
+
+Grafik_frame::Grafik_frame(QWidget *parent, int kind) : Grafik_frame(parent, kind_of(kind)) {}
+
+Grafik_frame::Grafik_frame(QWidget *parent, std::optional<Kind> kind)
     : QFrame(parent), chart(make_chart(kind, this))
 {
-    if (kind == 0) {
-        timer = std::make_unique<QTimer>(this);
-        connect(timer.get(), &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    if (kind == Kind::Test_chart) {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
         timer->start(142);
     }
 }

@@ -1,5 +1,6 @@
 #include "Test_grafik.h"
 
+#include "Test_chart_layout.h"
 #include "model/generators.h"
 #include "raster/Bin_index.h"
 #include "platform/cpu_state.h"
@@ -56,59 +57,41 @@ Bins sort_into_bins(int sample_count, double x_max, Draw draw)
 
 } // namespace
 
-double test_x_max(Dist_kind kind, const Stage_params &params)
-{
-    switch (kind) {
-    case DIST_NORM:
-        if (params.t1 > 3 * params.sigma)
-            return 2 * params.t1;
-        return params.t1 + 4 * params.sigma;
-    case DIST_VEIB:
-        return 2 * log2_scaled(params.niu, params.t1);
-    default:
-        if (params.liambda == 0)
-            return 10.0;
-        return (1 / params.liambda) * 6;
-    }
-}
-
 Test_grafik::Test_grafik(QPaintDevice *device) : Grafik(device) {}
-
-void Test_grafik::draw(QPaintDevice *)
-{
-    draw_frame();
-    draw_sample();
-}
-
-void Test_grafik::save_image(const QString &, int, int) {}
 
 void Test_grafik::set_stage(Stage stage)
 {
     this->stage = stage;
 }
 
-void Test_grafik::draw_frame()
+void Test_grafik::paint(QPaintDevice &on)
 {
-    params = get_stage_params(stage);
-    dist_kind = get_dist_kind(stage);
-    x_max = test_x_max(dist_kind, params);
-    margin = 21;
-    plot_height = device->height() - 2 * margin;
-    plot_width = device->width() - 2 * margin;
-
-    QPainter painter(device);
-    painter.setBrush(brush_white);
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(device->width() - 1, device->height() - 1)));
-    painter.drawRect(margin, margin, plot_width, plot_height);
-    painter.drawText(layout_pixel(margin + plot_width / 2 - 2.5 * title.size()), margin - 4, title);
+    const Stage_params params = get_stage_params(stage);
+    const Dist_kind kind = get_dist_kind(stage);
+    const Test_chart_layout layout =
+        test_chart_layout(QSize(on.width(), on.height()), kind, params, title);
+    draw_frame(on, layout);
+    draw_sample(on, layout, kind, params);
 }
 
-void Test_grafik::draw_sample()
+void Test_grafik::draw_frame(QPaintDevice &on, const Test_chart_layout &l) const
 {
-    const Stage_params p = params;
+    QPainter painter(&on);
+    painter.setPen(l.colours.line);
+    painter.setBrush(brush_white);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(l.size.width() - 1, l.size.height() - 1)));
+    painter.drawRect(l.margin, l.margin, l.plot_width, l.plot_height);
+    painter.setPen(l.colours.text);
+    painter.drawText(l.title_at, title);
+}
+
+void Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Dist_kind kind,
+                              const Stage_params &p) const
+{
+    const double x_max = l.x_max;
     clear_avx_upper_state();
     Bins bins;
-    switch (dist_kind) {
+    switch (kind) {
     case DIST_NORM:
         bins = sort_into_bins(sample_count, x_max,
                               [&](double *out, int n) { rand_norm_n(p.t1, p.sigma, out, n); });
@@ -137,20 +120,22 @@ void Test_grafik::draw_sample()
     if (y_top == 0)
         y_top = 1;
 
-    QPainter painter(device);
+    QPainter painter(&on);
+    painter.setPen(l.colours.text);
     painter.setBrush(brush_red);
-    const int axis_y = margin + plot_height + 12;
-    painter.drawText(margin - 2, axis_y, QStringLiteral("0"));
+    const int axis_y = l.margin + l.plot_height + 12;
+    painter.drawText(l.margin - 2, axis_y, QStringLiteral("0"));
     const QString x_max_text = QString::number(x_max, 'g', 6);
-    painter.drawText(margin + plot_width - 4 * int(x_max_text.size()), axis_y, x_max_text);
-    painter.drawText(margin - 15, margin - 2, QString::number(y_top, 'g', 6));
+    painter.drawText(l.margin + l.plot_width - 4 * int(x_max_text.size()), axis_y, x_max_text);
+    painter.drawText(l.margin - 15, l.margin - 2, QString::number(y_top, 'g', 6));
 
+    painter.setPen(l.colours.line);
     const double full_count = y_top * area;
-    const int base = margin + plot_height;
+    const int base = l.margin + l.plot_height;
     for (int i = 0; i < bin_count; ++i) {
-        const double raised = bins.counts[i] / full_count * plot_height;
+        const double raised = bins.counts[i] / full_count * l.plot_height;
         // Nothing counted leaves 0 / 0: such bars have no height.
         const int h = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
-        painter.drawRect(margin + (i * plot_width) / bin_count, base, plot_width / bin_count, -h);
+        painter.drawRect(l.margin + (i * l.plot_width) / bin_count, base, l.plot_width / bin_count, -h);
     }
 }

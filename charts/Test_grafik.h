@@ -3,28 +3,24 @@
 #include "Grafik.h"
 #include "model/Task_params.h"
 
-// Right end of the value axis for a law and its parameters.
-double test_x_max(Dist_kind kind, const Stage_params &params);
+struct Test_chart_layout;
 
-// Empirical density of a fresh sample of one stage's law, drawn at every paint.
+// Empirical density of a fresh sample of one stage's law, drawn at every
+// paint with the law and parameters the store holds then.
 class Test_grafik : public Grafik
 {
 public:
     explicit Test_grafik(QPaintDevice *device);
-
-    void draw(QPaintDevice *device) override;
-    void save_image(const QString &file, int width, int height) override;
 
     void set_stage(Stage stage);
 
     int sample_count = 1000;
 
 private:
-    void draw_frame();
-    void draw_sample();
+    void paint(QPaintDevice &on) override;
+    void draw_frame(QPaintDevice &on, const Test_chart_layout &layout) const;
+    void draw_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
+                     const Stage_params &params) const;
 
-    Stage_params params;
-    Dist_kind dist_kind = DIST_EXP;
     Stage stage = STAGE_BEZOTKAZ;
-    double x_max = 0.0;
 };

@@ -36,7 +36,7 @@ Form_generators::Form_generators(QWidget *parent) : QWidget(parent), ui(std::mak
     ui->setupUi(this);
     setLayout(ui->gridLayout);
 
-    frame = new Grafik_frame(this, 0);
+    frame = new Grafik_frame(this, Grafik_frame::Kind::Test_chart);
     ui->horizontalLayout->addWidget(frame);
 
     connect(ui->verticalSlider, &QSlider::valueChanged, this, &Form_generators::setN_rd);

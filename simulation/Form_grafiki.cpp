@@ -26,9 +26,9 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
 
     model = std::make_unique<System_model>();
 
-    frame_diagramma = new Grafik_frame(this, 1);
-    frame_rabota = new Grafik_frame(this, 2);
-    frame_vosst = new Grafik_frame(this, 2);
+    frame_diagramma = new Grafik_frame(this, Grafik_frame::Kind::Diagram);
+    frame_rabota = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
+    frame_vosst = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
 
     frame_diagramma->setMinimumSize(420, 150);
     frame_rabota->setMinimumSize(420, 150);

@@ -1,11 +1,12 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
+#include "charts/Diagram_layout.h"
 #include "charts/Diagramma.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
-#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -16,25 +17,6 @@ namespace {
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
-
-struct Layout
-{
-    int margin = 21;
-    int plot_height;
-    int plot_width;
-    int row_count;
-    int row_gap;
-    double row_height;
-
-    Layout(QSize size, int element_count)
-        : plot_height(size.height() - 42), plot_width(size.width() - 42),
-          row_count(element_count + 1), row_gap(plot_height / (2 * row_count)),
-          row_height(double(plot_height - row_gap) / row_count - row_gap)
-    {
-    }
-
-    int row_top(int r) const { return int((plot_height + margin) - (row_height + row_gap) * r); }
-};
 
 QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
                     const QList<Interval> &up = {}, const QList<Interval> &down = {})
@@ -52,17 +34,7 @@ QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
 QImage draw_directly(QSize size, double t_max, const QList<Interval> &records)
 {
     QImage image = draw_diagram(size, t_max, {});
-    const Layout g(size, get_element_count());
-    for (const Interval &interval : records) {
-        QPainter painter(&image);
-        const int r = interval.row + 1;
-        painter.setBrush(interval.state ? QColor(green) : QColor(red));
-        if (r != g.row_count)
-            painter.setPen(interval.state ? QColor(green) : QColor(red));
-        const int x = int(interval.start * g.plot_width / t_max + g.margin);
-        const int w = int((interval.end - interval.start) * g.plot_width / t_max);
-        painter.drawRect(QRect(x, g.row_top(r), w, int(g.row_height)));
-    }
+    draw_records_directly(&image, t_max, records);
     return image;
 }
 
@@ -127,6 +99,57 @@ private slots:
         set_gruppa(0);
     }
 
+    void the_layout_follows_the_size_and_the_rows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("element_count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("plot_width");
+        QTest::addColumn<int>("plot_height");
+        QTest::addColumn<int>("row_count");
+        QTest::addColumn<int>("row_gap");
+        QTest::addColumn<double>("row_height");
+        QTest::addColumn<QPoint>("title_at");
+        // row_height = (plot_height - row_gap) / row_count - row_gap; the title
+        // 2.5 pixels left per character of the plot's middle.
+        QTest::newRow("three elements")
+            << QSize(700, 420) << 3 << QStringLiteral("Диаграмма") << 658 << 378 << 4 << 47 << 35.75
+            << QPoint(327, 17);
+        QTest::newRow("six elements") << QSize(1000, 600) << 6 << QString() << 958 << 558 << 7
+                                      << 39 << 519.0 / 7 - 39 << QPoint(500, 17);
+        QTest::newRow("the system alone")
+            << QSize(700, 420) << 0 << QStringLiteral("ab") << 658 << 378 << 1 << 189 << 0.0
+            << QPoint(345, 17);
+        QTest::newRow("smaller than its margins")
+            << QSize(30, 25) << 3 << QStringLiteral("ab") << -12 << -17 << 4 << -2 << -1.75
+            << QPoint(10, 17);
+    }
+
+    void the_layout_follows_the_size_and_the_rows()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, element_count);
+        QFETCH(QString, title);
+        QFETCH(int, plot_width);
+        QFETCH(int, plot_height);
+        QFETCH(int, row_count);
+        QFETCH(int, row_gap);
+        QFETCH(double, row_height);
+        QFETCH(QPoint, title_at);
+        const Diagram_layout l = diagram_layout(size, element_count, title);
+        QCOMPARE(l.size, size);
+        QCOMPARE(l.margin, 21);
+        QCOMPARE(l.plot_width, plot_width);
+        QCOMPARE(l.plot_height, plot_height);
+        QCOMPARE(l.row_count, row_count);
+        QCOMPARE(l.row_gap, row_gap);
+        QCOMPARE(l.row_height, row_height);
+        QCOMPARE(l.title_at, title_at);
+        // Black on the white plot area, whatever the palette.
+        QCOMPARE(l.colours.text, QColor(Qt::black));
+        QCOMPARE(l.colours.line, QColor(Qt::black));
+    }
+
     void rows_are_placed_and_labelled_data()
     {
         QTest::addColumn<int>("gruppa");
@@ -151,7 +174,7 @@ private slots:
         const QList<Interval> down{Interval{element_count, 250, 500, false}};
         const QImage image = draw_diagram(size, t_max, elem, up, down);
 
-        const Layout g(size, element_count);
+        const Diagram_rows g(size, element_count);
         const int h = int(g.row_height);
         // Half the axis: 0 to 329 px from the plot's left edge.
         for (int r = 1; r <= element_count; ++r) {
@@ -176,8 +199,7 @@ private slots:
 
         // A label a quarter row above the lower edge of each row, none between.
         for (int i = 1; i <= g.row_count; ++i) {
-            const int baseline = int(g.margin + g.plot_height - (0.25 * g.row_height + g.row_gap)
-                                     - (g.row_height + g.row_gap) * (i - 1));
+            const int baseline = g.label_baseline(i);
             bool inked = false;
             bool between = false;
             for (int x = 8; x < 20; ++x) {
@@ -201,12 +223,12 @@ private slots:
         chart.set_t_max(1000);
         chart.set_intervals(elem);
         chart.draw(nullptr);
-        const Layout six(size, 6);
+        const Diagram_rows six(size, 6);
         QCOMPARE(image.pixel(100, six.row_top(4)), green); // element 4 of 6: own outline
 
         set_gruppa(0);
         chart.draw(nullptr);
-        const Layout three(size, 3);
+        const Diagram_rows three(size, 3);
         QCOMPARE(image.pixel(100, three.row_top(4)), black); // now the top row: system outline
         QCOMPARE(image.pixel(100, three.row_top(4) + 5), green);
     }

@@ -1,6 +1,8 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
 #include "charts/Gistogramma.h"
+#include "charts/Histogram_layout.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
@@ -17,27 +19,6 @@ const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 const QRgb white = qRgb(255, 255, 255);
-
-struct Layout
-{
-    int plot_height;
-    int plot_width;
-    int bar_gap;
-    int bar_width;
-
-    Layout(QSize size, int count) : plot_height(size.height() - 42), plot_width(size.width() - 105)
-    {
-        if (count == 1) {
-            bar_width = plot_width / 4;
-            bar_gap = plot_width / 2 - bar_width / 2;
-        } else {
-            bar_gap = plot_width / (2 * count);
-            bar_width = (plot_width - bar_gap) / count - bar_gap;
-        }
-    }
-
-    int bar_x(int i) const { return int(52.5 + (i - 1) * (bar_width + bar_gap) + bar_gap); }
-};
 
 QList<Interval> lengths(const QList<double> &values, bool up)
 {
@@ -69,7 +50,7 @@ QImage draw_directly(QSize size, const QList<Interval> &list, double max_value)
     for (Interval &interval : unknown)
         interval.end = std::numeric_limits<double>::quiet_NaN();
     QImage image = draw_histogram(size, unknown, max_value);
-    const Layout g(size, int(list.size()));
+    const Histogram_bars g(size, int(list.size()));
     for (qsizetype i = 1; i <= list.size(); ++i) {
         QPainter painter(&image);
         painter.setBrush(list.front().state ? QColor(green) : QColor(red));
@@ -97,10 +78,61 @@ class Tst_gistogramma : public QObject
 private slots:
     void init() { random_source::seed(5); }
 
+    void the_layout_follows_the_size_and_the_bars_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bar_count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("plot_width");
+        QTest::addColumn<int>("plot_height");
+        QTest::addColumn<int>("bar_width");
+        QTest::addColumn<int>("bar_gap");
+        QTest::addColumn<int>("grid_step");
+        QTest::addColumn<QPoint>("title_at");
+        const QString title = QStringLiteral("Время работоспособности");
+        QTest::newRow("three bars") << QSize(700, 420) << 3 << title << 595 << 378 << 66 << 99
+                                    << 343 << QPoint(292, 17);
+        QTest::newRow("one bar, centred") << QSize(700, 420) << 1 << QString() << 595 << 378 << 148
+                                          << 223 << 343 << QPoint(349, 17);
+        QTest::newRow("no bars") << QSize(700, 420) << 0 << QString() << 595 << 378 << 0 << 0
+                                 << 343 << QPoint(349, 17);
+        QTest::newRow("more bars than pixels")
+            << QSize(700, 420) << 3000 << QString() << 595 << 378 << 0 << 0 << 343 << QPoint(349, 17);
+        QTest::newRow("narrower than its margins")
+            << QSize(60, 300) << 40 << QStringLiteral("ab") << -45 << 258 << -1 << 0 << 234
+            << QPoint(25, 17);
+    }
+
+    void the_layout_follows_the_size_and_the_bars()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, bar_count);
+        QFETCH(QString, title);
+        QFETCH(int, plot_width);
+        QFETCH(int, plot_height);
+        QFETCH(int, bar_width);
+        QFETCH(int, bar_gap);
+        QFETCH(int, grid_step);
+        QFETCH(QPoint, title_at);
+        const Histogram_layout l = histogram_layout(size, bar_count, title);
+        QCOMPARE(l.size, size);
+        QCOMPARE(l.plot_left, 52);
+        QCOMPARE(l.plot_width, plot_width);
+        QCOMPARE(l.plot_height, plot_height);
+        QCOMPARE(l.bar_width, bar_width);
+        QCOMPARE(l.bar_gap, bar_gap);
+        QCOMPARE(l.grid_step, grid_step);
+        QCOMPARE(l.title_at, title_at);
+        // Black on the white plot area, whatever the palette; the grid grey.
+        QCOMPARE(l.colours.text, QColor(Qt::black));
+        QCOMPARE(l.colours.line, QColor(Qt::black));
+        QCOMPARE(l.grid, QColor(142, 142, 142));
+    }
+
     void three_bars_in_700_pixels()
     {
         const QImage image = draw_histogram(QSize(700, 420), lengths({10, 20, 5}, true), 20);
-        const Layout g(QSize(700, 420), 3);
+        const Histogram_bars g(QSize(700, 420), 3);
         QCOMPARE(g.plot_width, 595);
         QCOMPARE(g.bar_gap, 99);
         QCOMPARE(g.bar_width, 66);
@@ -154,7 +186,7 @@ private slots:
         QList<Interval> list = lengths({3, 4, 5, 6}, up);
         list[2].state = !up; // the first interval decides
         const QImage image = draw_histogram(QSize(700, 420), list, 6);
-        const Layout g(QSize(700, 420), 4);
+        const Histogram_bars g(QSize(700, 420), 4);
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(image.pixel(g.bar_x(i) + g.bar_width / 2, 390), colour);
     }

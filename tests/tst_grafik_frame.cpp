@@ -1,4 +1,6 @@
+#include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
+#include "fixtures/title_band.h"
 
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
@@ -8,9 +10,13 @@
 #include "model/generators.h"
 #include "model/random_source.h"
 
-#include <QPainter>
+#include <QImageReader>
+#include <QPalette>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -31,28 +37,78 @@ protected:
         Diagramma frame_only(this);
         frame_only.set_t_max(t_max);
         frame_only.draw(nullptr);
-        const int plot_height = height() - 42;
-        const int plot_width = width() - 42;
-        const int row_count = get_element_count() + 1;
-        const int row_gap = plot_height / (2 * row_count);
-        const double row_height = double(plot_height - row_gap) / row_count - row_gap;
-        for (const Interval &interval : records) {
-            QPainter painter(this);
-            const QColor colour = interval.state ? QColor(0, 142, 0) : QColor(255, 0, 0);
-            painter.setBrush(colour);
-            const int r = interval.row + 1;
-            if (r != row_count)
-                painter.setPen(colour);
-            painter.drawRect(QRect(int(interval.start * plot_width / t_max + 21),
-                                   int((plot_height + 21) - (row_height + row_gap) * r),
-                                   int((interval.end - interval.start) * plot_width / t_max),
-                                   int(row_height)));
-        }
+        draw_records_directly(this, t_max, records);
     }
 
 private:
     QList<Interval> records;
 };
+
+// A chart of a frame's kind, built on its own.
+std::unique_ptr<Grafik> chart_alone(int kind, QPaintDevice *device)
+{
+    switch (kind) {
+    case 0:
+        return std::make_unique<Test_grafik>(device);
+    case 1:
+        return std::make_unique<Diagramma>(device);
+    default:
+        return std::make_unique<Gistogramma>(device);
+    }
+}
+
+// A title and a few records for any chart; the test chart samples a normal law.
+void give_example(Grafik *chart)
+{
+    chart->set_title(QStringLiteral("Заголовок графика"));
+    if (auto *diagram = dynamic_cast<Diagramma *>(chart)) {
+        diagram->set_t_max(t_max);
+        diagram->set_intervals({Interval{0, 0, 400, true}, Interval{1, 100, 700, false}},
+                               {Interval{3, 0, 500, true}}, {Interval{3, 500, 800, false}});
+    }
+    if (auto *histogram = dynamic_cast<Gistogramma *>(chart)) {
+        histogram->set_intervals(
+            {Interval{3, 0, 200, true}, Interval{3, 200, 500, true}, Interval{3, 500, 600, true}});
+        histogram->set_scale(3, 300);
+    }
+    if (dynamic_cast<Test_grafik *>(chart)) {
+        Stage_params p;
+        p.t1 = 10;
+        p.sigma = 5;
+        set_stage_params(STAGE_BEZOTKAZ, p);
+        set_dist_kind(STAGE_BEZOTKAZ, DIST_NORM);
+    }
+}
+
+// What a chart of the kind with the example shows on a picture of that size
+// when the random sequence starts at the given seed.
+QImage example_picture(int kind, QSize size, std::uint64_t seed)
+{
+    QImage image = blank_image(size.width(), size.height());
+    const std::unique_ptr<Grafik> chart = chart_alone(kind, &image);
+    give_example(chart.get());
+    random_source::seed(seed);
+    chart->draw(nullptr);
+    return image;
+}
+
+void add_chart_kinds()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("test chart") << 0;
+    QTest::newRow("diagram") << 1;
+    QTest::newRow("histogram") << 2;
+}
+
+int dark_pixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += is_dark(image.pixel(x, y));
+    }
+    return count;
+}
 
 } // namespace
 
@@ -70,24 +126,30 @@ private slots:
     void the_kind_selects_the_chart_data()
     {
         QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("named");
         QTest::addColumn<bool>("test_chart");
         QTest::addColumn<bool>("diagram");
         QTest::addColumn<bool>("histogram");
-        QTest::newRow("0") << 0 << true << false << false;
-        QTest::newRow("1") << 1 << false << true << false;
-        QTest::newRow("2") << 2 << false << false << true;
-        QTest::newRow("3") << 3 << false << false << false;
-        QTest::newRow("-1") << -1 << false << false << false;
+        QTest::newRow("0") << 0 << false << true << false << false;
+        QTest::newRow("1") << 1 << false << false << true << false;
+        QTest::newRow("2") << 2 << false << false << false << true;
+        QTest::newRow("3") << 3 << false << false << false << false;
+        QTest::newRow("-1") << -1 << false << false << false << false;
+        QTest::newRow("Kind::Test_chart") << 0 << true << true << false << false;
+        QTest::newRow("Kind::Diagram") << 1 << true << false << true << false;
+        QTest::newRow("Kind::Histogram") << 2 << true << false << false << true;
     }
 
     void the_kind_selects_the_chart()
     {
         QFETCH(int, kind);
+        QFETCH(bool, named);
         QFETCH(bool, test_chart);
         QFETCH(bool, diagram);
         QFETCH(bool, histogram);
         QWidget parent;
-        auto *frame = new Grafik_frame(&parent, kind);
+        auto *frame = named ? new Grafik_frame(&parent, Grafik_frame::Kind(kind))
+                            : new Grafik_frame(&parent, kind);
         QCOMPARE(frame->parentWidget(), &parent);
         QCOMPARE(frame->test_grafik() != nullptr, test_chart);
         QCOMPARE(frame->diagramma() != nullptr, diagram);
@@ -101,7 +163,121 @@ private slots:
             QVERIFY(timers.front()->isActive());
         }
         frame->resize(200, 100);
-        frame->grab(); // paints, or for an unknown kind paints nothing
+        if (!frame->grafik()) {
+            // Nothing painted over the background.
+            const QImage shown = frame->grab().toImage();
+            const QRgb background = frame->palette().color(frame->backgroundRole()).rgb();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x)
+                    QCOMPARE(shown.pixel(x, y), background);
+            }
+            return;
+        }
+        give_example(frame->grafik());
+        random_source::seed(6);
+        const QImage shown = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString difference = image_difference(shown, example_picture(kind, QSize(200, 100), 6));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void a_chart_draws_on_the_target_it_is_given_data() { add_chart_kinds(); }
+
+    void a_chart_draws_on_the_target_it_is_given()
+    {
+        QFETCH(int, kind);
+        QImage own = blank_image(300, 200);
+        const QImage untouched = own;
+        const std::unique_ptr<Grafik> chart = chart_alone(kind, &own);
+        give_example(chart.get());
+
+        QImage target = blank_image(700, 420);
+        random_source::seed(4);
+        chart->draw(&target);
+        QCOMPARE(own, untouched);
+        QVERIFY(target != blank_image(700, 420));
+        QString difference = image_difference(target, example_picture(kind, QSize(700, 420), 4));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        const QImage target_before = target;
+        random_source::seed(4);
+        chart->draw(nullptr);
+        QCOMPARE(target, target_before);
+        difference = image_difference(own, example_picture(kind, QSize(300, 200), 4));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void a_saved_picture_shows_the_chart_at_its_size_data() { add_chart_kinds(); }
+
+    void a_saved_picture_shows_the_chart_at_its_size()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage own = blank_image(300, 200);
+        const QImage untouched = own;
+        const std::unique_ptr<Grafik> chart = chart_alone(kind, &own);
+        give_example(chart.get());
+        const QString file = dir.filePath(QStringLiteral("chart.png"));
+        random_source::seed(9);
+        QVERIFY(chart->save_image(file, 640, 400));
+        QCOMPARE(own, untouched);
+
+        QImageReader reader(file);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage saved = reader.read();
+        QCOMPARE(saved.size(), QSize(640, 400));
+        QImage expected(640, 400, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        const std::unique_ptr<Grafik> alone = chart_alone(kind, &expected);
+        give_example(alone.get());
+        random_source::seed(9);
+        alone->draw(nullptr);
+        const QString difference =
+            image_difference(saved.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void a_picture_that_cannot_be_written_is_reported_data() { add_chart_kinds(); }
+
+    void a_picture_that_cannot_be_written_is_reported()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const std::unique_ptr<Grafik> chart = chart_alone(kind, nullptr);
+        give_example(chart.get());
+        const QString in_no_folder = dir.filePath(QStringLiteral("no folder/chart.png"));
+        QVERIFY(!chart->save_image(in_no_folder, 700, 420));
+        QVERIFY(!QFile::exists(in_no_folder));
+        const QString empty = dir.filePath(QStringLiteral("empty.png"));
+        QVERIFY(!chart->save_image(empty, 0, 420));
+        QVERIFY(!QFile::exists(empty));
+        QVERIFY(chart->save_image(empty, 700, 420));
+    }
+
+    // The plot areas are white whatever the palette: a dark palette's light
+    // text must not reach them.
+    void a_dark_palette_leaves_the_chart_as_it_is_data() { add_chart_kinds(); }
+
+    void a_dark_palette_leaves_the_chart_as_it_is()
+    {
+        QFETCH(int, kind);
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(40, 40, 40));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::Text, Qt::white);
+        Grafik_frame frame(nullptr, Grafik_frame::Kind(kind));
+        frame.setPalette(dark);
+        frame.resize(700, 420);
+        give_example(frame.grafik());
+
+        random_source::seed(12);
+        QVERIFY2(dark_pixels(title_band(&frame)) > 50, "the title is not dark");
+        random_source::seed(12);
+        const QImage shown = frame.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString difference = image_difference(shown, example_picture(kind, QSize(700, 420), 12));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void the_test_chart_repaints_by_itself()

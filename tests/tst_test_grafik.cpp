@@ -1,5 +1,6 @@
 #include "fixtures/chart_images.h"
 
+#include "charts/Test_chart_layout.h"
 #include "charts/Test_grafik.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
@@ -88,6 +89,48 @@ private slots:
         QFETCH(Stage_params, params);
         QFETCH(double, x_max);
         QCOMPARE(test_x_max(Dist_kind(kind), params), x_max);
+    }
+
+    void the_layout_follows_the_size_and_the_law_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("plot_width");
+        QTest::addColumn<int>("plot_height");
+        QTest::addColumn<double>("x_max");
+        QTest::addColumn<QPoint>("title_at");
+        QTest::newRow("normal") << QSize(700, 420) << int(DIST_NORM) << law(0, 0, 5, 10)
+                                << QStringLiteral("Нормальный закон") << 658 << 378 << 30.0
+                                << QPoint(310, 17);
+        QTest::newRow("exponential") << QSize(700, 450) << int(DIST_EXP) << law(0, 0.25, 0, 0)
+                                     << QString() << 658 << 408 << 24.0 << QPoint(350, 17);
+        QTest::newRow("smaller than its margins")
+            << QSize(20, 15) << int(DIST_VEIB) << law(2, 0, 0, 100) << QStringLiteral("ab") << -22
+            << -27 << 2 * log2_scaled(2, 100) << QPoint(5, 17);
+    }
+
+    void the_layout_follows_the_size_and_the_law()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        QFETCH(QString, title);
+        QFETCH(int, plot_width);
+        QFETCH(int, plot_height);
+        QFETCH(double, x_max);
+        QFETCH(QPoint, title_at);
+        const Test_chart_layout l = test_chart_layout(size, Dist_kind(kind), params, title);
+        QCOMPARE(l.size, size);
+        QCOMPARE(l.margin, 21);
+        QCOMPARE(l.plot_width, plot_width);
+        QCOMPARE(l.plot_height, plot_height);
+        QCOMPARE(l.x_max, x_max);
+        QCOMPARE(l.title_at, title_at);
+        // Black on the white plot area, whatever the palette.
+        QCOMPARE(l.colours.text, QColor(Qt::black));
+        QCOMPARE(l.colours.line, QColor(Qt::black));
     }
 
     void a_normal_sample_fills_the_plot()
