@@ -5,8 +5,8 @@
 // leaves the upper halves of the AVX registers in use. Until they are cleared
 // every SSE instruction waits on them: log() takes twice as long. Every hot
 // loop (a simulation run, a chart's per-value pass, a block of normal
-// variates) calls this on entry; without it simulations_100 and batch_runs_100
-// take a quarter longer.
+// variates) calls this on entry, and a chart after it has painted; without it
+// simulations_100 and batch_runs_100 take a quarter longer.
 
 #if !defined(HOMEWORK_PORTABLE) && (defined(__GNUC__) || defined(__clang__)) \
     && (defined(__x86_64__) || defined(__i386__))
