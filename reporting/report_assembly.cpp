@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -44,13 +45,26 @@ QString fragment_14(std::int32_t gruppa)
     }
 }
 
-// Fragments without a byte-order mark are in the local 8-bit encoding.
+// Far above any real fragment.
+constexpr qint64 fragment_size_limit = qint64(16) * 1024 * 1024;
+
+// Fragments without a byte-order mark are in the local 8-bit encoding. Only
+// a regular file is read, a link to one too: asked before opening, since a
+// FIFO would hold the open forever and a device would never end.
 std::optional<QString> read_fragment(const QDir &folder, const QString &name)
 {
-    QFile file(folder.filePath(name));
+    const QString path = folder.filePath(name);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > fragment_size_limit)
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    QTextStream in(&file);
+    // The file may have grown since it was asked about.
+    const QByteArray bytes = file.read(fragment_size_limit + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > fragment_size_limit)
+        return std::nullopt;
+    QTextStream in(bytes);
     in.setEncoding(QStringConverter::System);
     in.setAutoDetectUnicode(true);
     return in.readAll();

@@ -7,7 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +68,52 @@ Assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
 
 const Report_figures figures{1234.5, 8.25, 0.993361};
 
+#ifdef Q_OS_UNIX
+// Opens a FIFO's writing end whenever the assembly has waited on the FIFO for
+// a while: a check that lets the FIFO be opened then fails the test instead
+// of hanging it.
+class Fifo_release
+{
+public:
+    explicit Fifo_release(const QString &path)
+        : path(QFile::encodeName(path)), thread([this] { watch(); })
+    {
+    }
+    ~Fifo_release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    bool released() const { return was_released; }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex);
+        std::chrono::milliseconds wait = std::chrono::seconds(5);
+        while (!wake.wait_for(lock, wait, [this] { return done; })) {
+            was_released = true;
+            // Succeeds only while a reader waits in its open.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            wait = std::chrono::milliseconds(100);
+        }
+    }
+
+    const QByteArray path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    bool was_released = false;
+    std::thread thread;
+};
+#endif
+
 // The document of group 0 with exponential laws and the values above.
 const QString group0_document =
     u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5][6A][7A]7[8A]Экспоненциалъный[9A]λ=5e-05"
@@ -84,6 +140,11 @@ private slots:
     void empty_fragment_still_gets_its_values();
     void existing_document_is_replaced();
     void names_are_escaped();
+
+    void fragment_that_is_not_a_regular_file_is_unreadable_data();
+    void fragment_that_is_not_a_regular_file_is_unreadable();
+    void fragment_at_the_size_bound_is_read();
+    void link_to_a_fragment_is_read();
 
     void no_report_folder_writes_nothing();
     void missing_fragment_ends_the_document_data();
@@ -251,6 +312,77 @@ void Tst_report_assembly::names_are_escaped()
     QVERIFY2(document.startsWith(u"[1]3[2]ЛК7-102 Tom &amp; &quot;Jerry&quot; &lt;b&gt;"
                                  "[3]&lt;script&gt;alert(1)&lt;/script&gt;[4]2042[5]"_s),
              qPrintable(document));
+}
+
+void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("one byte over 16 MiB") << u"oversize"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << u"fifo"_s;
+#endif
+}
+
+void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable()
+{
+    QFETCH(QString, kind);
+    const QString name = u"report5_zadanie.txt"_s;
+    const QString path = fragments->filePath(name);
+    QVERIFY(QFile::remove(path));
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir(fragments->path()).mkdir(name));
+    } else if (kind == u"oversize"_s) {
+        // Sparse where the file system allows: no 16 MiB are written.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(16) * 1024 * 1024 + 1));
+#ifdef Q_OS_UNIX
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    }
+
+    Report_outcome outcome;
+    {
+#ifdef Q_OS_UNIX
+        const Fifo_release release(path);
+#endif
+        outcome = assemble(details(), assignment(0), figures);
+#ifdef Q_OS_UNIX
+        QVERIFY2(!release.released(), "the assembly opened the FIFO");
+#endif
+    }
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
+    QCOMPARE(outcome.file, name);
+}
+
+void Tst_report_assembly::fragment_at_the_size_bound_is_read()
+{
+    const qint64 bound = qint64(16) * 1024 * 1024;
+    QFile file(fragments->filePath(u"report19_gist_img.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(bound));
+    file.close();
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    const QByteArray document = read_file(document_path());
+    QCOMPARE(document.size(), group0_document.toUtf8().size() - QByteArray("[19]").size() + bound);
+    QVERIFY(document.endsWith(QByteArray(1000, '\0') + "[20]"));
+}
+
+void Tst_report_assembly::link_to_a_fragment_is_read()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"opening.txt"_s);
+    write_file(target, "<opening>");
+    QVERIFY(QFile::remove(fragments->filePath(u"report1_variant.txt"_s)));
+    QVERIFY(QFile::link(target, fragments->filePath(u"report1_variant.txt"_s)));
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QCOMPARE(read_file(document_path()), (u"<opening>"_s + group0_document.mid(3)).toUtf8());
+#else
+    QSKIP("links are made here only where they are symbolic links");
+#endif
 }
 
 void Tst_report_assembly::no_report_folder_writes_nothing()
