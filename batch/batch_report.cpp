@@ -59,6 +59,10 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
         error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
             + " (fragments from " + templates + ")";
         return {};
+    case Report_outcome::Kind::Write_error:
+        error = "homework-batch: report not written: Ошибка при записи файла " + out.filePath(outcome.file)
+            + ": " + outcome.reason;
+        return {};
     case Report_outcome::Kind::Written:
         break;
     }

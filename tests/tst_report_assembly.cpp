@@ -1,8 +1,12 @@
+#include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "reporting/report_assembly.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +26,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Dist_kind)
+Q_DECLARE_METATYPE(File_set_writer::Step)
 
 namespace {
 
@@ -67,6 +72,22 @@ Assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
 }
 
 const Report_figures figures{1234.5, 8.25, 0.993361};
+
+// What the report folder held before, and the pictures of a new report.
+const QMap<QString, QByteArray> earlier_report = {
+    {u"1.png"_s, "earlier picture 1"},
+    {u"2.png"_s, "earlier picture 2"},
+    {u"report.htm"_s, "an earlier report"},
+};
+
+QList<Report_picture> new_pictures()
+{
+    QImage up(7, 4, QImage::Format_ARGB32_Premultiplied);
+    up.fill(Qt::green);
+    QImage down(7, 4, QImage::Format_ARGB32_Premultiplied);
+    down.fill(Qt::red);
+    return {{u"1.png"_s, up}, {u"2.png"_s, down}};
+}
 
 #ifdef Q_OS_UNIX
 // Opens a FIFO's writing end whenever the assembly has waited on the FIFO for
@@ -147,16 +168,28 @@ private slots:
     void link_to_a_fragment_is_read();
 
     void no_report_folder_writes_nothing();
-    void missing_fragment_ends_the_document_data();
-    void missing_fragment_ends_the_document();
+    void missing_fragment_leaves_the_earlier_report_data();
+    void missing_fragment_leaves_the_earlier_report();
+    void fragment_folder_that_does_not_exist_leaves_the_earlier_report();
+    void pictures_are_written_beside_the_document();
+    void failed_write_leaves_the_earlier_report_data();
+    void failed_write_leaves_the_earlier_report();
+    void document_that_is_not_a_regular_file_is_refused_data();
+    void document_that_is_not_a_regular_file_is_refused();
 
 private:
     std::unique_ptr<QTemporaryDir> fragments;
     std::unique_ptr<QTemporaryDir> output;
     QString document_path() const { return output->filePath(u"report/report.htm"_s); }
-    Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f)
+    Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f,
+                            const QList<Report_picture> &pictures = {})
     {
-        return assemble_report(d, a, f, fragments->path(), output->path());
+        return assemble_report(d, a, f, fragments->path(), output->path(), pictures);
+    }
+    void put_earlier_report()
+    {
+        for (auto file = earlier_report.begin(); file != earlier_report.end(); ++file)
+            write_file(output->filePath(u"report/"_s + file.key()), file.value());
     }
 };
 
@@ -395,38 +428,110 @@ void Tst_report_assembly::no_report_folder_writes_nothing()
     QVERIFY(!QFileInfo::exists(output->filePath(u"report"_s)));
 }
 
-void Tst_report_assembly::missing_fragment_ends_the_document_data()
+void Tst_report_assembly::missing_fragment_leaves_the_earlier_report_data()
 {
     QTest::addColumn<int>("gruppa");
     QTest::addColumn<QString>("fragment");
-    QTest::addColumn<QString>("document");
-    const QString head = u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5]"_s;
-    QTest::newRow("first") << 0 << u"report1_variant.txt"_s << QString();
-    QTest::newRow("table row") << 0 << u"report8_table1-2_r_b.txt"_s << head + u"[6A][7A]7"_s;
-    QTest::newRow("law fragment, no law name")
-        << 0 << u"report9_table1-2_1param.txt"_s << head + u"[6A][7A]7[8A]"_s;
-    QTest::newRow("group 2 picture")
-        << 2 << u"report14_3_img.txt"_s
-        << u"[1]7[2]ЛК7-103 Иванов И. И.[3]Вельдамов[4]2013[5][6B][7B]7[8B]t1=1000<br>ν=1.5"
-           "[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5[13]"_s;
-    QTest::newRow("last") << 0 << u"report20_source_end.txt"_s
-                          << group0_document.chopped(QStringLiteral("[20]").size());
+    QTest::newRow("first") << 0 << u"report1_variant.txt"_s;
+    QTest::newRow("table row") << 0 << u"report8_table1-2_r_b.txt"_s;
+    QTest::newRow("law fragment") << 0 << u"report9_table1-2_1param.txt"_s;
+    QTest::newRow("group 2 picture") << 2 << u"report14_3_img.txt"_s;
+    QTest::newRow("last") << 0 << u"report20_source_end.txt"_s;
 }
 
-void Tst_report_assembly::missing_fragment_ends_the_document()
+void Tst_report_assembly::missing_fragment_leaves_the_earlier_report()
 {
     QFETCH(int, gruppa);
     QFETCH(QString, fragment);
-    QFETCH(QString, document);
     QVERIFY(QFile::remove(fragments->filePath(fragment)));
-    write_file(document_path(), "an earlier report");
+    put_earlier_report();
 
-    const Report_outcome outcome = assemble(details(), assignment(gruppa), figures);
+    const Report_outcome outcome = assemble(details(), assignment(gruppa), figures, new_pictures());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
     QCOMPARE(outcome.file, fragment);
-    QCOMPARE(read_file(document_path()), document.toUtf8());
-    QCOMPARE(QDir(output->filePath(u"report"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{u"report.htm"_s});
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::fragment_folder_that_does_not_exist_leaves_the_earlier_report()
+{
+    put_earlier_report();
+    const Report_outcome outcome = assemble_report(details(), assignment(0), figures,
+                                                   fragments->filePath(u"templtaes"_s), output->path());
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
+    QCOMPARE(outcome.file, u"report1_variant.txt"_s);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::pictures_are_written_beside_the_document()
+{
+    put_earlier_report();
+    QCOMPARE(assemble(details(), assignment(0), figures, new_pictures()).kind, Report_outcome::Kind::Written);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)).keys(),
+             (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+    QCOMPARE(read_file(document_path()), group0_document.toUtf8());
+    const QImage up(output->filePath(u"report/1.png"_s));
+    QCOMPARE(up.size(), QSize(7, 4));
+    QCOMPARE(up.pixelColor(3, 2), QColor(Qt::green));
+    QCOMPARE(QImage(output->filePath(u"report/2.png"_s)).pixelColor(0, 0), QColor(Qt::red));
+}
+
+void Tst_report_assembly::failed_write_leaves_the_earlier_report_data()
+{
+    QTest::addColumn<File_set_writer::Step>("step");
+    QTest::addColumn<QString>("file");
+    const QList<std::pair<File_set_writer::Step, const char *>> steps = {
+        {File_set_writer::Step::Create, "create"},
+        {File_set_writer::Step::Write, "write"},
+        {File_set_writer::Step::Flush, "flush"},
+        {File_set_writer::Step::Set_aside, "set aside"},
+        {File_set_writer::Step::Put_in_place, "put in place"},
+    };
+    for (const auto &[step, tag] : steps)
+        for (const QString &file : {u"1.png"_s, u"2.png"_s, u"report.htm"_s})
+            QTest::addRow("%s %s", tag, qPrintable(file)) << step << file;
+}
+
+void Tst_report_assembly::failed_write_leaves_the_earlier_report()
+{
+    QFETCH(File_set_writer::Step, step);
+    QFETCH(QString, file);
+    put_earlier_report();
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(), new_pictures(),
+                        [&](File_set_writer::Step at, const QString &name) { return at == step && name == file; });
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
+    QCOMPARE(outcome.file, u"report/"_s + file);
+    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::document_that_is_not_a_regular_file_is_refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("link to a regular file") << u"link"_s;
+#endif
+}
+
+void Tst_report_assembly::document_that_is_not_a_regular_file_is_refused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir elsewhere;
+    const QString linked = elsewhere.filePath(u"linked.htm"_s);
+    write_file(linked, "the linked file");
+    if (kind == u"folder"_s)
+        QVERIFY(QDir(output->filePath(u"report"_s)).mkdir(u"report.htm"_s));
+    else
+        QVERIFY(QFile::link(linked, document_path()));
+    write_file(output->filePath(u"report/1.png"_s), "earlier picture 1");
+    const QMap<QString, QByteArray> before = folder_state(output->filePath(u"report"_s));
+
+    const Report_outcome outcome = assemble(details(), assignment(0), figures, new_pictures());
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
+    QCOMPARE(outcome.file, u"report/report.htm"_s);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), before);
+    QCOMPARE(read_file(linked), "the linked file");
 }
 
 QTEST_GUILESS_MAIN(Tst_report_assembly)
