@@ -120,6 +120,7 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1()
 {
+#ifdef Q_OS_UNIX
     QFETCH(QStringList, arguments);
     QFETCH(QString, sink);
     QFETCH(Process_setup, setup);
@@ -144,6 +145,9 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1()
         QVERIFY(!html.contains("Availability: "));
         QCOMPARE(QImage(QDir(work.path()).filePath("report/1.png")).size(), QSize(700, 420));
     }
+#else
+    QSKIP("the full device and the closing of a started command's output are made only on Unix");
+#endif
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_command)
