@@ -4,11 +4,45 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#endif
+
+namespace {
+
+// A closed standard stream would lend its number to the next file the
+// program opens, and the results would go there: each closed one is held on
+// /dev/null, opened for reading only, so that writing to it fails as it should.
+void hold_closed_streams()
+{
+#ifdef Q_OS_UNIX
+    for (int fd = 0; fd <= 2; ++fd) {
+        // open takes the lowest free number: this one, the lower ones being open by now.
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDONLY);
+    }
+#endif
+}
+
+// Writes the whole text and flushes it; false when that failed, with the reason.
+bool put(const QString &text, std::FILE *stream, QString &reason)
+{
+    errno = 0;
+    if (std::fputs(text.toUtf8().constData(), stream) != EOF && std::fflush(stream) == 0 && !std::ferror(stream))
+        return true;
+    reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("write error");
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    hold_closed_streams();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -28,7 +62,12 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName("homework-batch");
 
     const Batch_outcome outcome = run_batch(QCoreApplication::arguments());
-    std::fputs(outcome.out.toUtf8().constData(), stdout);
+    QString reason;
+    const bool written = put(outcome.out, stdout, reason);
     std::fputs(outcome.err.toUtf8().constData(), stderr);
+    if (!written) {
+        std::fputs(("homework-batch: cannot write the results: " + reason + "\n").toUtf8().constData(), stderr);
+        return 1;
+    }
     return outcome.exit_code;
 }

@@ -3,6 +3,7 @@
 #include "charts/Gistogramma.h"
 #include "reporting/logic_scheme.h"
 #include "reporting/report_assembly.h"
+#include "reporting/report_pictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,14 +13,13 @@
 
 namespace {
 
-void save_histogram(const QList<Interval> &intervals, double max_length, const QString &title,
-                    const QString &file)
+QImage histogram(const QList<Interval> &intervals, double max_length, const QString &title)
 {
     Gistogramma chart(nullptr);
     chart.set_title(title);
     chart.set_intervals(intervals);
     chart.set_scale(static_cast<int>(intervals.size()), max_length);
-    chart.save_image(file, 700, 420);
+    return histogram_picture(chart);
 }
 
 } // namespace
@@ -37,8 +37,8 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
                      const QList<Interval> &down, QString &error)
 {
     const QDir out(QDir(o.report_dir).absolutePath());
-    if (!out.mkpath(QStringLiteral("report"))) {
-        error = "homework-batch: --report: cannot create the folder " + out.filePath("report");
+    if (!out.mkpath(report_folder_name)) {
+        error = "homework-batch: --report: cannot create the folder " + out.filePath(report_folder_name);
         return {};
     }
     Report_details details;
@@ -47,9 +47,15 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.prepod = o.teacher;
     details.year = o.year;
     const QString templates = templates_folder(o);
+    const std::int32_t gruppa = o.assignment.gruppa;
+    const QList<Report_picture> pictures = {
+        {up_histogram_name, histogram(up, figures.max_up, "Гистограмма времени работоспособности")},
+        {down_histogram_name, histogram(down, figures.max_down, "Гистограмма времени восстановления")},
+        {logic_picture_name(gruppa), draw_logic_scheme(gruppa)},
+    };
     const Report_outcome outcome =
         assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
-                        templates, out.path());
+                        templates, out.path(), pictures);
     switch (outcome.kind) {
     case Report_outcome::Kind::Open_error:
         error = "homework-batch: report not written: Ошибка при открытии файла "
@@ -59,14 +65,12 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
         error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
             + " (fragments from " + templates + ")";
         return {};
+    case Report_outcome::Kind::Write_error:
+        error = "homework-batch: report not written: Ошибка при записи файла " + out.filePath(outcome.file)
+            + ": " + outcome.reason;
+        return {};
     case Report_outcome::Kind::Written:
         break;
     }
-    save_histogram(up, figures.max_up, "Гистограмма времени работоспособности",
-                   out.filePath("report/1.png"));
-    save_histogram(down, figures.max_down, "Гистограмма времени восстановления",
-                   out.filePath("report/2.png"));
-    const std::int32_t gruppa = o.assignment.gruppa;
-    draw_logic_scheme(gruppa).save(out.filePath("report/" + logic_picture_name(gruppa)));
     return out.filePath(report_document_name);
 }

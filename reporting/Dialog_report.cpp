@@ -30,11 +30,11 @@ void Dialog_report::report()
     details.year = ui->spinBox_year->value();
 
     const QString here = QDir::currentPath();
-    const Report_outcome outcome = assemble_report(details, Assignment::from_store(),
-                                                   {results->t0, results->tv, results->kg}, here, here);
+    const Report_outcome outcome =
+        assemble_report(details, Assignment::from_store(), {results->t0, results->tv, results->kg}, here,
+                        here, results->chart_pictures());
     switch (outcome.kind) {
     case Report_outcome::Kind::Written:
-        results->save_chart_images();
         QMessageBox::information(this, tr("Отчёт"), tr("Отчёт report.htm сгенерирован успешно!"));
         break;
     case Report_outcome::Kind::Open_error:
@@ -42,6 +42,9 @@ void Dialog_report::report()
         break;
     case Report_outcome::Kind::Read_error:
         QMessageBox::critical(this, tr("Ошибка чтения файла"), tr("Ошибка чтения файла ") + outcome.file);
+        break;
+    case Report_outcome::Kind::Write_error:
+        QMessageBox::critical(this, tr("Ошибка при записи файла"), tr("Ошибка при записи файла ") + outcome.file);
         break;
     }
 }

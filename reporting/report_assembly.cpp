@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -44,13 +45,26 @@ QString fragment_14(std::int32_t gruppa)
     }
 }
 
-// Fragments without a byte-order mark are in the local 8-bit encoding.
+// Far above any real fragment.
+constexpr qint64 fragment_size_limit = qint64(16) * 1024 * 1024;
+
+// Fragments without a byte-order mark are in the local 8-bit encoding. Only
+// a regular file is read, a link to one too: asked before opening, since a
+// FIFO would hold the open forever and a device would never end.
 std::optional<QString> read_fragment(const QDir &folder, const QString &name)
 {
-    QFile file(folder.filePath(name));
+    const QString path = folder.filePath(name);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > fragment_size_limit)
+        return std::nullopt;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::nullopt;
-    QTextStream in(&file);
+    // The file may have grown since it was asked about.
+    const QByteArray bytes = file.read(fragment_size_limit + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > fragment_size_limit)
+        return std::nullopt;
+    QTextStream in(bytes);
     in.setEncoding(QStringConverter::System);
     in.setAutoDetectUnicode(true);
     return in.readAll();
@@ -62,20 +76,15 @@ QString html_text(const QString &text)
     return text.toHtmlEscaped();
 }
 
-} // namespace
-
-Report_outcome assemble_report(const Report_details &details, const Assignment &a,
-                               const Report_figures &figures, const QString &fragment_dir,
-                               const QString &output_dir)
+// The document's text, or empty with the fragment that could not be read in `failed`.
+std::optional<QString> report_text(const Report_details &details, const Assignment &a,
+                                   const Report_figures &figures, const QString &fragment_dir,
+                                   QString &failed)
 {
-    QFile document(QDir(output_dir).filePath(report_document_name));
-    if (!document.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return {Report_outcome::Kind::Open_error, report_document_name};
+    QString document;
     QTextStream out(&document);
-    out.setEncoding(QStringConverter::Utf8);
 
     const QDir fragments(fragment_dir);
-    QString failed;
     // Writes the prefix, the fragment's text, then the values after it.
     const auto step_after = [&](const QString &prefix, const QString &name, const auto &...values) {
         const std::optional<QString> text = read_fragment(fragments, name);
@@ -131,8 +140,36 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         && step(u"report20_source_end.txt"_s);
 
     out.flush();
-    document.close();
     if (!ok)
-        return {Report_outcome::Kind::Read_error, failed};
-    return {Report_outcome::Kind::Written, {}};
+        return std::nullopt;
+#ifdef Q_OS_WIN
+    // As a text file is written there.
+    document.replace(u"\n"_s, u"\r\n"_s);
+#endif
+    return document;
+}
+
+} // namespace
+
+Report_outcome assemble_report(const Report_details &details, const Assignment &a,
+                               const Report_figures &figures, const QString &fragment_dir,
+                               const QString &output_dir, const QList<Report_picture> &pictures,
+                               const File_set_writer::Fault &fault)
+{
+    const QString folder = QDir(output_dir).filePath(report_folder_name);
+    if (!QFileInfo(folder).isDir())
+        return {Report_outcome::Kind::Open_error, report_document_name, {}};
+    QString failed;
+    const std::optional<QString> document = report_text(details, a, figures, fragment_dir, failed);
+    if (!document)
+        return {Report_outcome::Kind::Read_error, failed, {}};
+
+    // The pictures go in place first, the document last.
+    File_set_writer writer(folder, fault);
+    for (const Report_picture &picture : pictures)
+        writer.add_png(picture.name, picture.image);
+    writer.add(QFileInfo(report_document_name).fileName(), document->toUtf8());
+    if (const std::optional<File_set_writer::Failure> failure = writer.commit())
+        return {Report_outcome::Kind::Write_error, report_folder_name + u"/"_s + failure->name, failure->reason};
+    return {Report_outcome::Kind::Written, {}, {}};
 }

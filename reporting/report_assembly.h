@@ -1,7 +1,10 @@
 #pragma once
 
+#include "File_set_writer.h"
+#include "report_pictures.h"
 #include "model/Assignment.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -26,19 +29,25 @@ struct Report_figures
 
 struct Report_outcome
 {
-    enum class Kind { Written, Open_error, Read_error };
+    enum class Kind { Written, Open_error, Read_error, Write_error };
     Kind kind = Kind::Written;
-    // Open_error: the document's name as opened; Read_error: the fragment's bare name.
+    // Open_error and Write_error: the file's name relative to the output
+    // folder; Read_error: the fragment's bare name.
     QString file;
+    // Write_error: why the file was not written.
+    QString reason;
 };
 
-// The document's name relative to the output folder.
+// The folder of the report and of its pictures, and the document's name,
+// relative to the output folder.
+inline const QString report_folder_name = QStringLiteral("report");
 inline const QString report_document_name = QStringLiteral("report/report.htm");
 
 // Writes output_dir/report/report.htm from the fragments in fragment_dir,
-// replacing an existing document. The report folder must exist; it is not
-// created. A fragment that cannot be read ends the document after what was
-// written before it.
+// with the pictures beside it, all or nothing: on any failure the earlier
+// report and pictures stay as they were. The report folder must exist; it is
+// not created. fault: see File_set_writer.
 Report_outcome assemble_report(const Report_details &details, const Assignment &assignment,
                                const Report_figures &figures, const QString &fragment_dir,
-                               const QString &output_dir);
+                               const QString &output_dir, const QList<Report_picture> &pictures = {},
+                               const File_set_writer::Fault &fault = {});

@@ -10,6 +10,8 @@
 #include "charts/Grafik_frame.h"
 #include "model/Task_params.h"
 #include "reporting/Dialog_report.h"
+#include "reporting/File_set_writer.h"
+#include "reporting/report_assembly.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -79,10 +81,18 @@ void Form_grafiki::drawGrafiki()
         QMessageBox::warning(this, windowTitle(), warning);
 }
 
-void Form_grafiki::save_chart_images()
+QList<Report_picture> Form_grafiki::chart_pictures() const
 {
-    frame_rabota->gistogramma()->save_image(QStringLiteral("report/1.png"), 700, 420);
-    frame_vosst->gistogramma()->save_image(QStringLiteral("report/2.png"), 700, 420);
+    return {{up_histogram_name, histogram_picture(*frame_rabota->gistogramma())},
+            {down_histogram_name, histogram_picture(*frame_vosst->gistogramma())}};
+}
+
+bool Form_grafiki::save_chart_images()
+{
+    File_set_writer writer(report_folder_name);
+    for (const Report_picture &picture : chart_pictures())
+        writer.add_png(picture.name, picture.image);
+    return !writer.commit();
 }
 
 void Form_grafiki::_exit()

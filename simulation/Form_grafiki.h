@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reporting/report_pictures.h"
+
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,8 +23,11 @@ public:
     explicit Form_grafiki(QWidget *parent = nullptr);
     ~Form_grafiki() override;
 
-    // Writes the two histogram pictures of the report.
-    void save_chart_images();
+    // The report's two histogram pictures, up periods then down periods.
+    QList<Report_picture> chart_pictures() const;
+    // Writes them into the folder report, both or neither: false when they
+    // were not written, and then the earlier pictures are kept.
+    bool save_chart_images();
 
     Grafik_frame *diagramma_frame() const { return frame_diagramma; }
     Grafik_frame *rabota_frame() const { return frame_rabota; }

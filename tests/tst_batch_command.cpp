@@ -1,9 +1,17 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -14,9 +22,12 @@ struct Command
     QString err;
 };
 
+using Process_setup = std::function<void(QProcess &)>;
+
 // The built command, from the tests' working folder, without a display and
-// without a platform chosen for it.
-Command run_command(const QStringList &arguments, const QString &folder = {})
+// without a platform chosen for it; setup may redirect its channels.
+Command run_command(const QStringList &arguments, const QString &folder = {},
+                    const Process_setup &setup = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
@@ -26,6 +37,8 @@ Command run_command(const QStringList &arguments, const QString &folder = {})
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
+    if (setup)
+        setup(process);
     process.start(QDir::current().absoluteFilePath("../batch/homework-batch"), arguments);
     Command command;
     if (!process.waitForFinished(60000))
@@ -38,6 +51,8 @@ Command run_command(const QStringList &arguments, const QString &folder = {})
 
 } // namespace
 
+Q_DECLARE_METATYPE(Process_setup)
+
 class Tst_batch_command : public QObject
 {
     Q_OBJECT
@@ -46,6 +61,8 @@ private slots:
     void runs_without_a_display();
     void bad_input_gives_one_line_on_standard_error();
     void report_is_rendered_without_a_display();
+    void results_that_cannot_be_written_give_exit_code_1_data();
+    void results_that_cannot_be_written_give_exit_code_1();
 };
 
 void Tst_batch_command::runs_without_a_display()
@@ -75,6 +92,62 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("sink");
+    QTest::addColumn<Process_setup>("setup");
+#ifdef Q_OS_UNIX
+    // A full disk under the redirect; the device is only written to, as any command's output may be.
+    const Process_setup full = [](QProcess &process) { process.setStandardOutputFile("/dev/full"); };
+    QTest::newRow("text into a full device") << QStringList{"--seed", "5"} << "/dev/full" << full;
+    QTest::newRow("JSON into a full device") << QStringList{"--seed", "5", "--runs", "3", "--json"} << "/dev/full"
+                                             << full;
+    QTest::newRow("help into a full device") << QStringList{"--help"} << "/dev/full" << full;
+    QTest::newRow("report, then text into a full device")
+        << QStringList{"--seed", "5", "--report", "."} << "/dev/full" << full;
+    // Closed in the started command just before it runs.
+    const Process_setup closed = [](QProcess &process) {
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    };
+    QTest::newRow("closed standard output") << QStringList{"--seed", "5", "--json"} << QString() << closed;
+    QTest::newRow("report, then a closed standard output")
+        << QStringList{"--seed", "5", "--report", "."} << QString() << closed;
+#endif
+}
+
+void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, sink);
+    QFETCH(Process_setup, setup);
+    if (!sink.isEmpty() && !QFileInfo::exists(sink))
+        QSKIP("this system has no such device");
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Command command = run_command(arguments, work.path(), setup);
+    QCOMPARE(command.exit_code, 1);
+    const QString message = "homework-batch: cannot write the results: ";
+    QVERIFY2(command.err.contains(message), qPrintable(command.err));
+    // One line, the last.
+    const QString line = command.err.mid(command.err.indexOf(message));
+    QVERIFY2(line.endsWith("\n") && line.count('\n') == 1 && line.size() > message.size() + 1,
+             qPrintable(command.err));
+    if (arguments.contains("--report")) {
+        // The report stands whole, and the results went into none of its files.
+        QFile document(QDir(work.path()).filePath("report/report.htm"));
+        QVERIFY(document.open(QIODevice::ReadOnly));
+        const QByteArray html = document.readAll();
+        QVERIFY(html.endsWith("</html>\n"));
+        QVERIFY(!html.contains("Availability: "));
+        QCOMPARE(QImage(QDir(work.path()).filePath("report/1.png")).size(), QSize(700, 420));
+    }
+#else
+    QSKIP("the full device and the closing of a started command's output are made only on Unix");
+#endif
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_command)

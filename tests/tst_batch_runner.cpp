@@ -1,4 +1,5 @@
 #include "batch/Batch_runner.h"
+#include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "model/random_source.h"
 
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -53,7 +56,17 @@ void write_fragments(const QString &folder)
     }
 }
 
+// A report of the given seed written into out with the fragments of the folder; returns the error line.
+QString report_of_seed(const QString &seed, const QString &out, const QString &fragments)
+{
+    const Batch_outcome outcome = batch({"--seed", seed, "--report", out, "--templates", fragments});
+    return outcome.exit_code == 0 ? QString() : outcome.err;
+}
+
 } // namespace
+
+using Folder_change = std::function<void(QDir report, QDir fragments)>;
+Q_DECLARE_METATYPE(Folder_change)
 
 class Tst_batch_runner : public QObject
 {
@@ -72,6 +85,10 @@ private slots:
     void bad_input_is_one_line_and_exit_code_2();
     void report_is_written_with_its_pictures();
     void report_that_cannot_be_written_gives_exit_code_1();
+    void failed_report_leaves_the_earlier_one_data();
+    void failed_report_leaves_the_earlier_one();
+    void read_only_pictures_of_an_earlier_run_are_replaced();
+    void unwritable_report_folder_leaves_the_earlier_report();
 };
 
 void Tst_batch_runner::the_same_seed_gives_the_same_output()
@@ -300,6 +317,111 @@ void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
         batch({"--seed", "3", "--report", folder, "--templates", fragments.path()});
     QCOMPARE(blocked.exit_code, 1);
     QCOMPARE(blocked.err, "homework-batch: --report: cannot create the folder " + folder + "/report\n");
+}
+
+void Tst_batch_runner::failed_report_leaves_the_earlier_one_data()
+{
+    QTest::addColumn<Folder_change>("change");
+    QTest::addColumn<QString>("error"); // with the folders of the report and of the fragments
+    const auto make_folder = [](const QString &name) {
+        return Folder_change([name](QDir report, QDir) {
+            QVERIFY(report.remove(name));
+            QVERIFY(report.mkdir(name));
+        });
+    };
+    const QString write_error = "homework-batch: report not written: Ошибка при записи файла {report}/";
+    QTest::newRow("missing fragment")
+        << Folder_change([](QDir, QDir fragments) { QVERIFY(fragments.remove("report13_table_end.txt")); })
+        << "homework-batch: report not written: Ошибка чтения файла report13_table_end.txt (fragments from {fragments})";
+    QTest::newRow("fragment is a folder")
+        << Folder_change([](QDir, QDir fragments) {
+               QVERIFY(fragments.remove("report1_variant.txt"));
+               QVERIFY(fragments.mkdir("report1_variant.txt"));
+           })
+        << "homework-batch: report not written: Ошибка чтения файла report1_variant.txt (fragments from {fragments})";
+    QTest::newRow("document is a folder") << make_folder("report.htm") << write_error + "report.htm: is not a regular file";
+    QTest::newRow("up histogram is a folder") << make_folder("1.png") << write_error + "1.png: is not a regular file";
+    QTest::newRow("down histogram is a folder") << make_folder("2.png") << write_error + "2.png: is not a regular file";
+    QTest::newRow("structure picture is a folder")
+        << make_folder("logic1.png") << write_error + "logic1.png: is not a regular file";
+#ifdef Q_OS_UNIX
+    QTest::newRow("document is a link to a regular file")
+        << Folder_change([](QDir report, QDir fragments) {
+               QVERIFY(report.remove("report.htm"));
+               QVERIFY(QFile::link(fragments.filePath("report1_variant.txt"), report.filePath("report.htm")));
+           })
+        << write_error + "report.htm: is a link";
+#endif
+}
+
+void Tst_batch_runner::failed_report_leaves_the_earlier_one()
+{
+    QFETCH(Folder_change, change);
+    QFETCH(QString, error);
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    write_fragments(fragments.path());
+    QCOMPARE(report_of_seed("3", out.path(), fragments.path()), QString());
+    const QString report = QDir(out.path()).filePath("report");
+    change(QDir(report), QDir(fragments.path()));
+    if (QTest::currentTestFailed())
+        return;
+    const QMap<QString, QByteArray> before = folder_state(report);
+    const QMap<QString, QByteArray> fragments_before = folder_state(fragments.path());
+
+    const Batch_outcome failed =
+        batch({"--seed", "4", "--report", out.path(), "--templates", fragments.path()});
+    QCOMPARE(failed.exit_code, 1);
+    QCOMPARE(failed.err, error.replace("{report}", report).replace("{fragments}", fragments.path()) + "\n");
+    QVERIFY(failed.out.contains("\nAvailability: "));
+    QVERIFY(!failed.out.contains("Report written"));
+    QCOMPARE(folder_state(report), before);
+    QCOMPARE(folder_state(fragments.path()), fragments_before);
+}
+
+void Tst_batch_runner::read_only_pictures_of_an_earlier_run_are_replaced()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    write_fragments(fragments.path());
+    QCOMPARE(report_of_seed("3", out.path(), fragments.path()), QString());
+    const QDir report(QDir(out.path()).filePath("report"));
+    const QMap<QString, QByteArray> before = folder_state(report.path());
+    QCOMPARE(before.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
+    for (const char *picture : {"1.png", "2.png", "logic1.png"})
+        QVERIFY(QFile::setPermissions(report.filePath(picture), QFileDevice::ReadOwner | QFileDevice::ReadUser
+                                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    // Another seed, other histograms.
+    QCOMPARE(report_of_seed("4", out.path(), fragments.path()), QString());
+    const QMap<QString, QByteArray> after = folder_state(report.path());
+    QCOMPARE(after.keys(), before.keys());
+    QVERIFY(after["1.png"] != before["1.png"]);
+    QVERIFY(after["2.png"] != before["2.png"]);
+    QVERIFY(after["report.htm"] != before["report.htm"]);
+    QCOMPARE(QImage(report.filePath("1.png")).size(), QSize(700, 420));
+}
+
+void Tst_batch_runner::unwritable_report_folder_leaves_the_earlier_report()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    if (!permissions_bind(out.path()))
+        QSKIP("this user writes in read-only folders (root, or a system without such permissions)");
+    write_fragments(fragments.path());
+    QCOMPARE(report_of_seed("3", out.path(), fragments.path()), QString());
+    const QString report = QDir(out.path()).filePath("report");
+    const QMap<QString, QByteArray> before = folder_state(report);
+    const QFileDevice::Permissions writable = QFile::permissions(report);
+    QVERIFY(QFile::setPermissions(report, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const Batch_outcome failed =
+        batch({"--seed", "4", "--report", out.path(), "--templates", fragments.path()});
+    QVERIFY(QFile::setPermissions(report, writable));
+    QCOMPARE(failed.exit_code, 1);
+    QVERIFY2(failed.err.startsWith("homework-batch: report not written: Ошибка при записи файла " + report
+                                   + "/1.png: "),
+             qPrintable(failed.err));
+    QCOMPARE(folder_state(report), before);
 }
 
 QTEST_MAIN(Tst_batch_runner)

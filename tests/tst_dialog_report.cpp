@@ -1,3 +1,4 @@
+#include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
@@ -25,6 +26,8 @@ using namespace Qt::StringLiterals;
 
 using Dialog_action = std::function<void(QDialog *)>;
 Q_DECLARE_METATYPE(Dialog_action)
+using Folder_change = std::function<void(QDir)>;
+Q_DECLARE_METATYPE(Folder_change)
 
 namespace {
 
@@ -305,24 +308,49 @@ void Tst_dialog_report::ok_writes_the_report()
 
 void Tst_dialog_report::failures_data()
 {
-    QTest::addColumn<QString>("remove");
+    QTest::addColumn<Folder_change>("change");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("left");
-    QTest::newRow("no report folder") << u"report"_s << u"Ошибка при открытии файла"_s
-                                      << u"Ошибка при открытии файла report/report.htm"_s << QStringList();
-    QTest::newRow("missing fragment") << u"report8_table1-2_r_b.txt"_s << u"Ошибка чтения файла"_s
-                                      << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s
-                                      << QStringList{u"report.htm"_s};
+    const auto remove = [](const QString &name) {
+        return Folder_change([name](QDir work) {
+            QVERIFY(work.remove(name) || QDir(work.filePath(name)).removeRecursively());
+        });
+    };
+    const auto make_folder = [](const QString &name) {
+        return Folder_change([name](QDir work) {
+            QVERIFY(work.remove(name));
+            QVERIFY(work.mkdir(name));
+        });
+    };
+    QTest::newRow("no report folder") << remove(u"report"_s) << u"Ошибка при открытии файла"_s
+                                      << u"Ошибка при открытии файла report/report.htm"_s;
+    QTest::newRow("missing fragment") << remove(u"report8_table1-2_r_b.txt"_s) << u"Ошибка чтения файла"_s
+                                      << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s;
+    QTest::newRow("fragment is a folder")
+        << Folder_change([](QDir work) {
+               QVERIFY(work.remove(u"report5_zadanie.txt"_s));
+               QVERIFY(work.mkdir(u"report5_zadanie.txt"_s));
+           })
+        << u"Ошибка чтения файла"_s << u"Ошибка чтения файла report5_zadanie.txt"_s;
+    QTest::newRow("document is a folder") << make_folder(u"report/report.htm"_s) << u"Ошибка при записи файла"_s
+                                          << u"Ошибка при записи файла report/report.htm"_s;
+    QTest::newRow("picture is a folder") << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
+                                         << u"Ошибка при записи файла report/2.png"_s;
 }
 
 void Tst_dialog_report::failures()
 {
-    QFETCH(QString, remove);
+    QFETCH(Folder_change, change);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    QFETCH(QStringList, left);
-    QVERIFY(QDir(work->path()).remove(remove) || QDir(work->filePath(remove)).removeRecursively());
+    const QDir work_dir(work->path());
+    // An earlier report, which a failed one leaves as it was.
+    for (const QString &name : {u"report.htm"_s, u"1.png"_s, u"2.png"_s})
+        QVERIFY(write_bytes(work_dir.filePath(u"report/"_s + name), "earlier " + name.toUtf8()));
+    change(work_dir);
+    if (QTest::currentTestFailed())
+        return;
+    const QMap<QString, QByteArray> before = folder_state(work->filePath(u"report"_s));
 
     const Dialog_use use = use_dialog(*results, press_ok);
     QVERIFY(use.opened);
@@ -331,7 +359,7 @@ void Tst_dialog_report::failures()
     QCOMPARE(use.box.icon, QMessageBox::Critical);
     QCOMPARE(use.box.title, title);
     QCOMPARE(use.box.text, text);
-    QCOMPARE(files_in(work->filePath(u"report"_s)), left);
+    QCOMPARE(folder_state(work->filePath(u"report"_s)), before);
 }
 
 QTEST_MAIN(Tst_dialog_report)

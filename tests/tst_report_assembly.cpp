@@ -1,17 +1,32 @@
+#include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "reporting/report_assembly.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QStringConverter>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Dist_kind)
+Q_DECLARE_METATYPE(File_set_writer::Step)
 
 namespace {
 
@@ -58,6 +73,68 @@ Assignment assignment(std::int32_t gruppa, Dist_kind bezotkaz_kind = DIST_EXP,
 
 const Report_figures figures{1234.5, 8.25, 0.993361};
 
+// What the report folder held before, and the pictures of a new report.
+const QMap<QString, QByteArray> earlier_report = {
+    {u"1.png"_s, "earlier picture 1"},
+    {u"2.png"_s, "earlier picture 2"},
+    {u"report.htm"_s, "an earlier report"},
+};
+
+QList<Report_picture> new_pictures()
+{
+    QImage up(7, 4, QImage::Format_ARGB32_Premultiplied);
+    up.fill(Qt::green);
+    QImage down(7, 4, QImage::Format_ARGB32_Premultiplied);
+    down.fill(Qt::red);
+    return {{u"1.png"_s, up}, {u"2.png"_s, down}};
+}
+
+#ifdef Q_OS_UNIX
+// Opens a FIFO's writing end whenever the assembly has waited on the FIFO for
+// a while: a check that lets the FIFO be opened then fails the test instead
+// of hanging it.
+class Fifo_release
+{
+public:
+    explicit Fifo_release(const QString &path)
+        : path(QFile::encodeName(path)), thread([this] { watch(); })
+    {
+    }
+    ~Fifo_release()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    bool released() const { return was_released; }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex);
+        std::chrono::milliseconds wait = std::chrono::seconds(5);
+        while (!wake.wait_for(lock, wait, [this] { return done; })) {
+            was_released = true;
+            // Succeeds only while a reader waits in its open.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            wait = std::chrono::milliseconds(100);
+        }
+    }
+
+    const QByteArray path;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool done = false;
+    bool was_released = false;
+    std::thread thread;
+};
+#endif
+
 // The document of group 0 with exponential laws and the values above.
 const QString group0_document =
     u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5][6A][7A]7[8A]Экспоненциалъный[9A]λ=5e-05"
@@ -85,17 +162,34 @@ private slots:
     void existing_document_is_replaced();
     void names_are_escaped();
 
+    void fragment_that_is_not_a_regular_file_is_unreadable_data();
+    void fragment_that_is_not_a_regular_file_is_unreadable();
+    void fragment_at_the_size_bound_is_read();
+    void link_to_a_fragment_is_read();
+
     void no_report_folder_writes_nothing();
-    void missing_fragment_ends_the_document_data();
-    void missing_fragment_ends_the_document();
+    void missing_fragment_leaves_the_earlier_report_data();
+    void missing_fragment_leaves_the_earlier_report();
+    void fragment_folder_that_does_not_exist_leaves_the_earlier_report();
+    void pictures_are_written_beside_the_document();
+    void failed_write_leaves_the_earlier_report_data();
+    void failed_write_leaves_the_earlier_report();
+    void document_that_is_not_a_regular_file_is_refused_data();
+    void document_that_is_not_a_regular_file_is_refused();
 
 private:
     std::unique_ptr<QTemporaryDir> fragments;
     std::unique_ptr<QTemporaryDir> output;
     QString document_path() const { return output->filePath(u"report/report.htm"_s); }
-    Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f)
+    Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f,
+                            const QList<Report_picture> &pictures = {})
     {
-        return assemble_report(d, a, f, fragments->path(), output->path());
+        return assemble_report(d, a, f, fragments->path(), output->path(), pictures);
+    }
+    void put_earlier_report()
+    {
+        for (auto file = earlier_report.begin(); file != earlier_report.end(); ++file)
+            write_file(output->filePath(u"report/"_s + file.key()), file.value());
     }
 };
 
@@ -253,6 +347,77 @@ void Tst_report_assembly::names_are_escaped()
              qPrintable(document));
 }
 
+void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+    QTest::newRow("one byte over 16 MiB") << u"oversize"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("FIFO") << u"fifo"_s;
+#endif
+}
+
+void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable()
+{
+    QFETCH(QString, kind);
+    const QString name = u"report5_zadanie.txt"_s;
+    const QString path = fragments->filePath(name);
+    QVERIFY(QFile::remove(path));
+    if (kind == u"folder"_s) {
+        QVERIFY(QDir(fragments->path()).mkdir(name));
+    } else if (kind == u"oversize"_s) {
+        // Sparse where the file system allows: no 16 MiB are written.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(16) * 1024 * 1024 + 1));
+#ifdef Q_OS_UNIX
+    } else if (kind == u"fifo"_s) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    }
+
+    Report_outcome outcome;
+    {
+#ifdef Q_OS_UNIX
+        const Fifo_release release(path);
+#endif
+        outcome = assemble(details(), assignment(0), figures);
+#ifdef Q_OS_UNIX
+        QVERIFY2(!release.released(), "the assembly opened the FIFO");
+#endif
+    }
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
+    QCOMPARE(outcome.file, name);
+}
+
+void Tst_report_assembly::fragment_at_the_size_bound_is_read()
+{
+    const qint64 bound = qint64(16) * 1024 * 1024;
+    QFile file(fragments->filePath(u"report19_gist_img.txt"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize(bound));
+    file.close();
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    const QByteArray document = read_file(document_path());
+    QCOMPARE(document.size(), group0_document.toUtf8().size() - QByteArray("[19]").size() + bound);
+    QVERIFY(document.endsWith(QByteArray(1000, '\0') + "[20]"));
+}
+
+void Tst_report_assembly::link_to_a_fragment_is_read()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"opening.txt"_s);
+    write_file(target, "<opening>");
+    QVERIFY(QFile::remove(fragments->filePath(u"report1_variant.txt"_s)));
+    QVERIFY(QFile::link(target, fragments->filePath(u"report1_variant.txt"_s)));
+    QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
+    QCOMPARE(read_file(document_path()), (u"<opening>"_s + group0_document.mid(3)).toUtf8());
+#else
+    QSKIP("links are made here only where they are symbolic links");
+#endif
+}
+
 void Tst_report_assembly::no_report_folder_writes_nothing()
 {
     QVERIFY(QDir(output->filePath(u"report"_s)).removeRecursively());
@@ -263,38 +428,110 @@ void Tst_report_assembly::no_report_folder_writes_nothing()
     QVERIFY(!QFileInfo::exists(output->filePath(u"report"_s)));
 }
 
-void Tst_report_assembly::missing_fragment_ends_the_document_data()
+void Tst_report_assembly::missing_fragment_leaves_the_earlier_report_data()
 {
     QTest::addColumn<int>("gruppa");
     QTest::addColumn<QString>("fragment");
-    QTest::addColumn<QString>("document");
-    const QString head = u"[1]7[2]ЛК7-101 Иванов И. И.[3]Вельдамов[4]2013[5]"_s;
-    QTest::newRow("first") << 0 << u"report1_variant.txt"_s << QString();
-    QTest::newRow("table row") << 0 << u"report8_table1-2_r_b.txt"_s << head + u"[6A][7A]7"_s;
-    QTest::newRow("law fragment, no law name")
-        << 0 << u"report9_table1-2_1param.txt"_s << head + u"[6A][7A]7[8A]"_s;
-    QTest::newRow("group 2 picture")
-        << 2 << u"report14_3_img.txt"_s
-        << u"[1]7[2]ЛК7-103 Иванов И. И.[3]Вельдамов[4]2013[5][6B][7B]7[8B]t1=1000<br>ν=1.5"
-           "[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5[13]"_s;
-    QTest::newRow("last") << 0 << u"report20_source_end.txt"_s
-                          << group0_document.chopped(QStringLiteral("[20]").size());
+    QTest::newRow("first") << 0 << u"report1_variant.txt"_s;
+    QTest::newRow("table row") << 0 << u"report8_table1-2_r_b.txt"_s;
+    QTest::newRow("law fragment") << 0 << u"report9_table1-2_1param.txt"_s;
+    QTest::newRow("group 2 picture") << 2 << u"report14_3_img.txt"_s;
+    QTest::newRow("last") << 0 << u"report20_source_end.txt"_s;
 }
 
-void Tst_report_assembly::missing_fragment_ends_the_document()
+void Tst_report_assembly::missing_fragment_leaves_the_earlier_report()
 {
     QFETCH(int, gruppa);
     QFETCH(QString, fragment);
-    QFETCH(QString, document);
     QVERIFY(QFile::remove(fragments->filePath(fragment)));
-    write_file(document_path(), "an earlier report");
+    put_earlier_report();
 
-    const Report_outcome outcome = assemble(details(), assignment(gruppa), figures);
+    const Report_outcome outcome = assemble(details(), assignment(gruppa), figures, new_pictures());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
     QCOMPARE(outcome.file, fragment);
-    QCOMPARE(read_file(document_path()), document.toUtf8());
-    QCOMPARE(QDir(output->filePath(u"report"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{u"report.htm"_s});
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::fragment_folder_that_does_not_exist_leaves_the_earlier_report()
+{
+    put_earlier_report();
+    const Report_outcome outcome = assemble_report(details(), assignment(0), figures,
+                                                   fragments->filePath(u"templtaes"_s), output->path());
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
+    QCOMPARE(outcome.file, u"report1_variant.txt"_s);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::pictures_are_written_beside_the_document()
+{
+    put_earlier_report();
+    QCOMPARE(assemble(details(), assignment(0), figures, new_pictures()).kind, Report_outcome::Kind::Written);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)).keys(),
+             (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+    QCOMPARE(read_file(document_path()), group0_document.toUtf8());
+    const QImage up(output->filePath(u"report/1.png"_s));
+    QCOMPARE(up.size(), QSize(7, 4));
+    QCOMPARE(up.pixelColor(3, 2), QColor(Qt::green));
+    QCOMPARE(QImage(output->filePath(u"report/2.png"_s)).pixelColor(0, 0), QColor(Qt::red));
+}
+
+void Tst_report_assembly::failed_write_leaves_the_earlier_report_data()
+{
+    QTest::addColumn<File_set_writer::Step>("step");
+    QTest::addColumn<QString>("file");
+    const QList<std::pair<File_set_writer::Step, const char *>> steps = {
+        {File_set_writer::Step::Create, "create"},
+        {File_set_writer::Step::Write, "write"},
+        {File_set_writer::Step::Flush, "flush"},
+        {File_set_writer::Step::Set_aside, "set aside"},
+        {File_set_writer::Step::Put_in_place, "put in place"},
+    };
+    for (const auto &[step, tag] : steps)
+        for (const QString &file : {u"1.png"_s, u"2.png"_s, u"report.htm"_s})
+            QTest::addRow("%s %s", tag, qPrintable(file)) << step << file;
+}
+
+void Tst_report_assembly::failed_write_leaves_the_earlier_report()
+{
+    QFETCH(File_set_writer::Step, step);
+    QFETCH(QString, file);
+    put_earlier_report();
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(), new_pictures(),
+                        [&](File_set_writer::Step at, const QString &name) { return at == step && name == file; });
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
+    QCOMPARE(outcome.file, u"report/"_s + file);
+    QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::document_that_is_not_a_regular_file_is_refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << u"folder"_s;
+#ifdef Q_OS_UNIX
+    QTest::newRow("link to a regular file") << u"link"_s;
+#endif
+}
+
+void Tst_report_assembly::document_that_is_not_a_regular_file_is_refused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir elsewhere;
+    const QString linked = elsewhere.filePath(u"linked.htm"_s);
+    write_file(linked, "the linked file");
+    if (kind == u"folder"_s)
+        QVERIFY(QDir(output->filePath(u"report"_s)).mkdir(u"report.htm"_s));
+    else
+        QVERIFY(QFile::link(linked, document_path()));
+    write_file(output->filePath(u"report/1.png"_s), "earlier picture 1");
+    const QMap<QString, QByteArray> before = folder_state(output->filePath(u"report"_s));
+
+    const Report_outcome outcome = assemble(details(), assignment(0), figures, new_pictures());
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
+    QCOMPARE(outcome.file, u"report/report.htm"_s);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), before);
+    QCOMPARE(read_file(linked), "the linked file");
 }
 
 QTEST_GUILESS_MAIN(Tst_report_assembly)

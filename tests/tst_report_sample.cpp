@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -125,8 +127,9 @@ void Tst_report_sample::sample_report()
     QVERIFY2(results.tv > 0, "the seed's run has no down period");
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    results.save_chart_images();
+    const bool saved = results.save_chart_images();
     QVERIFY(QDir::setCurrent(previous));
+    QVERIFY(saved);
     const Report_outcome outcome =
         assemble_report({u"Петров П. П."_s, 17, u"Вельдамов"_s, 2024}, Assignment::from_store(),
                         {results.t0, results.tv, results.kg}, dir.path(), dir.path());
@@ -173,8 +176,10 @@ void Tst_report_sample::sample_report()
                           u"--hide-scrollbars"_s,
                           u"--window-size=1000,4000"_s,
                           u"--screenshot="_s + shot};
+#ifdef Q_OS_UNIX
     if (geteuid() == 0)
         arguments.append(u"--no-sandbox"_s);
+#endif
     arguments.append(QUrl::fromLocalFile(work.filePath(u"report/report.htm"_s)).toString());
     QProcess browser;
     browser.start(chromium, arguments);
