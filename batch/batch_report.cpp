@@ -49,8 +49,8 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     const QString templates = templates_folder(o);
     const std::int32_t gruppa = o.assignment.gruppa;
     const QList<Report_picture> pictures = {
-        {up_histogram_name, histogram(up, figures.max_up, "Гистограмма времени работоспособности")},
-        {down_histogram_name, histogram(down, figures.max_down, "Гистограмма времени восстановления")},
+        {up_histogram_name, histogram(up, figures.max_up, up_histogram_title)},
+        {down_histogram_name, histogram(down, figures.max_down, down_histogram_title)},
         {logic_picture_name(gruppa), draw_logic_scheme(gruppa)},
     };
     const Report_outcome outcome =

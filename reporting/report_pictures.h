@@ -9,6 +9,9 @@ class Gistogramma;
 // fragments refer to them, and their size.
 inline const QString up_histogram_name = QStringLiteral("1.png");
 inline const QString down_histogram_name = QStringLiteral("2.png");
+// Their titles, as the results window shows them too.
+inline const QString up_histogram_title = QStringLiteral("Гистограмма времени работоспособности");
+inline const QString down_histogram_title = QStringLiteral("Гистограмма времени восстановления");
 inline constexpr int histogram_picture_width = 700;
 inline constexpr int histogram_picture_height = 420;
 

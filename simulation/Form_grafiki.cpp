@@ -37,8 +37,8 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     frame_vosst->setMinimumSize(420, 150);
 
     frame_diagramma->grafik()->set_title(QStringLiteral("Диаграмма работоспособности-восстановления системы"));
-    frame_rabota->grafik()->set_title(QStringLiteral("Гистограмма времени работоспособности"));
-    frame_vosst->grafik()->set_title(QStringLiteral("Гистограмма времени восстановления"));
+    frame_rabota->grafik()->set_title(up_histogram_title);
+    frame_vosst->grafik()->set_title(down_histogram_title);
 
     ui->verticalLayout->addWidget(frame_diagramma);
     ui->verticalLayout_2->addWidget(frame_rabota);
