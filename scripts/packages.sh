@@ -20,5 +20,5 @@ need_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
 # The benchmarks need Google Benchmark; the report test renders the sample
-# report in a real browser.
-TEST_PACKAGES=(libbenchmark-dev chromium)
+# report in a real browser; the translation test needs the toolkit's Russian.
+TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n)
