@@ -1,4 +1,5 @@
 #include "app/Glavnoe_okno.h"
+#include "app/program_icon.h"
 #include "app/toolkit_translation.h"
 #include "model/random_source.h"
 
@@ -8,6 +9,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Ties the windows to the desktop entry, whose icon Wayland shows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(HOMEWORK_APP_ID));
+    QApplication::setWindowIcon(program_icon());
     // Without the file the standard buttons stay in English.
     QTranslator toolkit_translation;
     install_toolkit_translation(toolkit_translation);

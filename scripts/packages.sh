@@ -20,5 +20,6 @@ need_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
 # The benchmarks need Google Benchmark; the report test renders the sample
-# report in a real browser; the translation test needs the toolkit's Russian.
-TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n)
+# report in a real browser; the translation test needs the toolkit's Russian,
+# the icon test the SVG converter the PNG icons were made with.
+TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n librsvg2-bin)
