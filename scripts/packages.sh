@@ -20,5 +20,9 @@ need_packages() {
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
 # The benchmarks need Google Benchmark; the report test renders the sample
-# report in a real browser.
-TEST_PACKAGES=(libbenchmark-dev chromium)
+# report in a real browser; the translation test needs the toolkit's Russian,
+# the icon test the SVG converter the PNG icons were made with; the desktop
+# entry and the metainfo have their validators; CPack's Debian package needs
+# dpkg-shlibdeps and file for its dependencies.
+TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n librsvg2-bin desktop-file-utils appstream
+    dpkg-dev file)
