@@ -75,62 +75,7 @@ bool same_law(const Law &x, const Law &y)
     return x.kind == y.kind && x.a == y.a && x.b == y.b;
 }
 
-} // namespace
-
-Law_mean law_mean(const Law &law)
-{
-    switch (law.kind) {
-    case DIST_EXP:
-        return exp_mean(law.a);
-    case DIST_NORM:
-        return norm_mean(law.a, law.b);
-    default:
-        return veib_mean(law.a, law.b);
-    }
-}
-
-Law_mean exp_mean(double liambda)
-{
-    if (liambda == 0.0)
-        return {0.0, Exactness::Not_applicable, "its periods never end"};
-    const double mean = 1.0 / liambda;
-    if (!std::isfinite(mean))
-        return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};
-    return {mean};
-}
-
-Law_mean norm_mean(double m, double sigma)
-{
-    const double s = std::abs(sigma);
-    if (s == 0.0)
-        return {std::max(m, 0.0)};
-    if (m >= 6 * s)
-        return {m};
-    const double z = m / s;
-    const double cdf = 0.5 * std::erfc(-z / std::numbers::sqrt2);
-    const double density = std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi);
-    return {std::max(m * cdf + s * density, 0.0)};
-}
-
-Law_mean veib_mean(double niu, double b)
-{
-    if (b == 0.0)
-        return {0.0};
-    if (niu == 0.0)
-        return {0.0, Exactness::Not_applicable, "its mean is infinite"};
-    const double mean = std::exp(std::log(b) / niu + std::lgamma(1.0 + 1.0 / niu));
-    if (!std::isfinite(mean))
-        return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};
-    return {mean};
-}
-
-double structure_availability(std::int32_t gruppa, int element_count, const double *a)
-{
-    double up, down;
-    structure_sums(gruppa, element_count, a, up, down);
-    return up;
-}
-
+// The long-run values from the means the given function assigns the laws.
 Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(const Law &))
 {
     Exact_values values;
@@ -214,6 +159,62 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
     values.mean_up = up / f;
     values.mean_down = down / f;
     return values;
+}
+
+} // namespace
+
+Law_mean law_mean(const Law &law)
+{
+    switch (law.kind) {
+    case DIST_EXP:
+        return exp_mean(law.a);
+    case DIST_NORM:
+        return norm_mean(law.a, law.b);
+    default:
+        return veib_mean(law.a, law.b);
+    }
+}
+
+Law_mean exp_mean(double liambda)
+{
+    if (liambda == 0.0)
+        return {0.0, Exactness::Not_applicable, "its periods never end"};
+    const double mean = 1.0 / liambda;
+    if (!std::isfinite(mean))
+        return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};
+    return {mean};
+}
+
+Law_mean norm_mean(double m, double sigma)
+{
+    const double s = std::abs(sigma);
+    if (s == 0.0)
+        return {std::max(m, 0.0)};
+    if (m >= 6 * s)
+        return {m};
+    const double z = m / s;
+    const double cdf = 0.5 * std::erfc(-z / std::numbers::sqrt2);
+    const double density = std::exp(-0.5 * z * z) / std::sqrt(2 * std::numbers::pi);
+    return {std::max(m * cdf + s * density, 0.0)};
+}
+
+Law_mean veib_mean(double niu, double b)
+{
+    if (b == 0.0)
+        return {0.0};
+    if (niu == 0.0)
+        return {0.0, Exactness::Not_applicable, "its mean is infinite"};
+    const double mean = std::exp(std::log(b) / niu + std::lgamma(1.0 + 1.0 / niu));
+    if (!std::isfinite(mean))
+        return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};
+    return {mean};
+}
+
+double structure_availability(std::int32_t gruppa, int element_count, const double *a)
+{
+    double up, down;
+    structure_sums(gruppa, element_count, a, up, down);
+    return up;
 }
 
 Exact_values exact_values(const Assignment &assignment)

@@ -47,8 +47,6 @@ struct Exact_values
 // a[0..element_count-1]; element_count is 3 or 6, as the group has.
 double structure_availability(std::int32_t gruppa, int element_count, const double *a);
 
-// The long-run values from the means the given function assigns the laws.
-Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(const Law &));
 // From the textbook means.
 Exact_values exact_values(const Assignment &assignment);
 // From the means of the laws as the simulation draws them.
