@@ -51,6 +51,7 @@ Batch_outcome run_batch(const QStringList &arguments)
     }
     o.assignment.to_store();
     results.exact = exact_values(o.assignment);
+    results.exact_as_drawn = exact_values_as_drawn(o.assignment);
     const bool report = !o.report_dir.isEmpty();
     QList<Interval> up, down;
     results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);

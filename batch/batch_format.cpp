@@ -51,15 +51,46 @@ QString assignment_text(const Batch_options &o)
     return text;
 }
 
-QString exact_text(const Exact_values &exact, double value, const QString &unit)
+// "exact 376.01755 h, as drawn 370.68035 h": the textbook's value, then the
+// value of the laws as the simulation draws them.
+QString exact_text(const Batch_results &r, double Exact_values::*field, const QString &unit)
 {
-    switch (exact.exactness) {
+    const auto value = [&](const Exact_values &values) {
+        return format_precise(values.*field) + unit;
+    };
+    QString text;
+    switch (r.exact.exactness) {
     case Exactness::Exact:
-        return "exact " + format_precise(value) + unit;
+        text = "exact " + value(r.exact);
+        break;
     case Exactness::Approximate:
-        return "approx. " + format_precise(value) + unit;
+        text = "approx. " + value(r.exact);
+        break;
     default:
-        return "exact value does not apply";
+        text = "exact value does not apply";
+    }
+    switch (r.exact_as_drawn.exactness) {
+    case Exactness::Exact:
+        return text + ", as drawn " + value(r.exact_as_drawn);
+    case Exactness::Approximate:
+        return text + ", as drawn approx. " + value(r.exact_as_drawn);
+    default:
+        return text
+               + (r.exact.exactness == Exactness::Not_applicable ? ", nor as drawn"
+                                                                  : ", as drawn value does not apply");
+    }
+}
+
+// "Exact values do not apply: exponential repair law with λ = 0: ...".
+QString notes_text(const Exact_values &values, const QString &which)
+{
+    switch (values.exactness) {
+    case Exactness::Approximate:
+        return which + " are approximate: " + values.note + "\n";
+    case Exactness::Not_applicable:
+        return which + " do not apply: " + values.note + "\n";
+    default:
+        return {};
     }
 }
 
@@ -147,6 +178,19 @@ QJsonObject stage_json(const Assignment &a, Stage stage)
     return object;
 }
 
+QJsonObject exact_json(const Exact_values &values)
+{
+    QJsonObject object;
+    object["status"] = exactness_name(values.exactness);
+    object["note"] = values.note;
+    const bool applies = values.exactness != Exactness::Not_applicable;
+    for (const Figure_column &c : figure_columns)
+        object[c.key] = applies ? json_number(values.*c.exact) : QJsonValue(QJsonValue::Null);
+    object["failure_frequency"] =
+        applies ? json_number(values.failure_frequency) : QJsonValue(QJsonValue::Null);
+    return object;
+}
+
 } // namespace
 
 QString format_figure(double value)
@@ -158,14 +202,13 @@ QString format_text(const Batch_results &r)
 {
     QString text = assignment_text(r.options);
     text += QString("Seed: %1\n").arg(r.seed);
-    const Exact_values &exact = r.exact;
 
     if (r.runs.size() == 1) {
         const Run_summary &run = r.runs.first();
         for (const Figure_column &c : figure_columns)
             text += QString("%1: %2%3 (%4)\n")
                         .arg(c.caption, format_figure(run.figures.*c.field), c.unit,
-                             exact_text(exact, exact.*c.exact, c.unit));
+                             exact_text(r, c.exact, c.unit));
         text +=
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
@@ -175,7 +218,7 @@ QString format_text(const Batch_results &r)
             const Estimate e = estimate_mean(column(r.runs, c.field));
             text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
                         .arg(c.caption, format_precise(e.mean), c.unit, format_precise(e.low),
-                             format_precise(e.high), exact_text(exact, exact.*c.exact, c.unit));
+                             format_precise(e.high), exact_text(r, c.exact, c.unit));
         }
         double up = 0, down = 0;
         int limit = 0, stalled = 0;
@@ -196,10 +239,8 @@ QString format_text(const Batch_results &r)
                         .arg(stalled);
         text += "\n";
     }
-    if (exact.exactness == Exactness::Approximate)
-        text += "Exact values are approximate: " + exact.note + "\n";
-    else if (exact.exactness == Exactness::Not_applicable)
-        text += "Exact values do not apply: " + exact.note + "\n";
+    text += notes_text(r.exact, "Exact values");
+    text += notes_text(r.exact_as_drawn, "Values as drawn");
     if (!r.report_file.isEmpty())
         text += "Report written to " + r.report_file + "\n";
     return text;
@@ -231,15 +272,6 @@ QString format_json(const Batch_results &r)
         runs.append(object);
     }
 
-    QJsonObject exact;
-    exact["status"] = exactness_name(r.exact.exactness);
-    exact["note"] = r.exact.note;
-    const bool applies = r.exact.exactness != Exactness::Not_applicable;
-    for (const Figure_column &c : figure_columns)
-        exact[c.key] = applies ? json_number(r.exact.*c.exact) : QJsonValue(QJsonValue::Null);
-    exact["failure_frequency"] =
-        applies ? json_number(r.exact.failure_frequency) : QJsonValue(QJsonValue::Null);
-
     QJsonObject root;
     root["assignment"] = assignment;
     // A string: a 64-bit seed does not survive a JSON reader's doubles.
@@ -255,7 +287,8 @@ QString format_json(const Batch_results &r)
         }
         root["summary"] = summary;
     }
-    root["exact"] = exact;
+    root["exact"] = exact_json(r.exact);
+    root["exact_as_drawn"] = exact_json(r.exact_as_drawn);
     if (!r.report_file.isEmpty())
         root["report"] = r.report_file;
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));

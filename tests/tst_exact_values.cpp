@@ -50,10 +50,15 @@ private slots:
     void hand_computed_cases_data();
     void hand_computed_cases();
     void weibull_mean_follows_the_generators_law();
-    void normal_law_is_exact_only_from_six_deviations();
-    void a_law_with_a_zero_parameter_does_not_apply_data();
-    void a_law_with_a_zero_parameter_does_not_apply();
-    void approximate_values_name_their_law();
+    void normal_law_is_the_mean_of_its_positive_part();
+    void a_law_that_never_ends_does_not_apply_data();
+    void a_law_that_never_ends_does_not_apply();
+    void a_normal_law_of_deviation_or_mean_0_has_values_data();
+    void a_normal_law_of_deviation_or_mean_0_has_values();
+    void a_law_that_does_not_apply_outweighs_the_others();
+    void a_system_that_never_renews_does_not_apply_data();
+    void a_system_that_never_renews_does_not_apply();
+    void failures_too_rare_for_doubles_do_not_apply();
 };
 
 void Tst_exact_values::structure_availability_of_each_group_data()
@@ -126,71 +131,161 @@ void Tst_exact_values::weibull_mean_follows_the_generators_law()
     QCOMPARE(veib_mean(0.001, 1e6).exactness, Exactness::Not_applicable);
 }
 
-void Tst_exact_values::normal_law_is_exact_only_from_six_deviations()
+void Tst_exact_values::normal_law_is_the_mean_of_its_positive_part()
 {
     QCOMPARE(norm_mean(60, 10).exactness, Exactness::Exact);
     QCOMPARE(norm_mean(60, 10).mean, 60.0);
-    // Below, the mean of max(X, 0): 10 Phi(1) + 10 phi(1).
+    // Below, the mean of max(X, 0): 10 Phi(1) + 10 phi(1), the clamped law's
+    // own mean.
     const Law_mean cut = norm_mean(10, 10);
-    QCOMPARE(cut.exactness, Exactness::Approximate);
+    QCOMPARE(cut.exactness, Exactness::Exact);
     compare_relative(cut.mean, 10.833154705876863);
     QVERIFY(norm_mean(59.9, 10).mean > 59.9);
+    // A fixed period, and a mean of 0: sigma / sqrt(2 pi).
+    QCOMPARE(norm_mean(250, 0).mean, 250.0);
+    QCOMPARE(norm_mean(0, 0).mean, 0.0);
+    compare_relative(norm_mean(0, 100).mean, 39.894228040143268);
 }
 
-void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply_data()
+void Tst_exact_values::a_law_that_never_ends_does_not_apply_data()
 {
     QTest::addColumn<Assignment>("assignment");
     QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("note_as_drawn");
 
     Assignment never_repaired = exponential(0, 1000, 10);
     never_repaired.params[STAGE_VOSST].liambda = 0;
-    QTest::newRow("exponential rate 0") << never_repaired << "exponential repair law with λ = 0";
+    QTest::newRow("exponential rate 0") << never_repaired
+                                        << "exponential repair law with λ = 0: its periods never end"
+                                        << "exponential repair law with λ = 0: its periods never end";
 
+    // 1 - exp(-1/b) of the periods have length 0, the others never end; as
+    // drawn, (b ln(N/j))^infinity is infinite wherever b ln(N/j) > 1.
     Assignment shape0 = exponential(1, 1000, 10);
     shape0.kinds[STAGE_BEZOTKAZ] = DIST_VEIB;
     shape0.params[STAGE_BEZOTKAZ].t1 = 1000;
-    QTest::newRow("Weibull shape 0") << shape0 << "Weibull failure law with ν = 0";
-
-    Assignment sigma0 = exponential(0, 1000, 10);
-    sigma0.kinds[STAGE_VOSST] = DIST_NORM;
-    sigma0.params[STAGE_VOSST].t1 = 10;
-    QTest::newRow("normal deviation 0") << sigma0 << "normal repair law with σ = 0";
+    QTest::newRow("Weibull shape 0") << shape0
+                                     << "Weibull failure law with ν = 0: its mean is infinite"
+                                     << "Weibull failure law with ν = 0: some of its periods never end";
 
     Assignment mu0 = group2(1000, 10);
     mu0.params[STAGE_VOSST].t = 0;
-    QTest::newRow("group 2 repair rate 0") << mu0 << "exponential repair law with μ = 0";
-
-    Assignment last0 = group2(1000, 10);
-    last0.params[STAGE_BEZOTKAZ].t = 0;
-    QTest::newRow("group 2 normal mean 0")
-        << last0 << "normal failure law of the last element with t = 0";
+    QTest::newRow("group 2 repair rate 0")
+        << mu0 << "exponential repair law with μ = 0: its periods never end"
+        << "exponential repair law with μ = 0: its periods never end";
 }
 
-void Tst_exact_values::a_law_with_a_zero_parameter_does_not_apply()
+void Tst_exact_values::a_law_that_never_ends_does_not_apply()
 {
     QFETCH(Assignment, assignment);
     QFETCH(QString, note);
+    QFETCH(QString, note_as_drawn);
     const Exact_values values = exact_values(assignment);
     QCOMPARE(values.exactness, Exactness::Not_applicable);
     QCOMPARE(values.note, note);
+    const Exact_values drawn = exact_values_as_drawn(assignment);
+    QCOMPARE(drawn.exactness, Exactness::Not_applicable);
+    QCOMPARE(drawn.note, note_as_drawn);
 }
 
-void Tst_exact_values::approximate_values_name_their_law()
+void Tst_exact_values::a_normal_law_of_deviation_or_mean_0_has_values_data()
+{
+    QTest::addColumn<Assignment>("assignment");
+    QTest::addColumn<double>("mttf");
+
+    // A fixed period of 1000 h: only the mean counts, so the values are those
+    // of the exponential case of MTTF 1000 h and MTTR 10 h.
+    Assignment fixed = exponential(0, 1000, 10);
+    fixed.kinds[STAGE_BEZOTKAZ] = DIST_NORM;
+    fixed.params[STAGE_BEZOTKAZ].t1 = 1000;
+    QTest::newRow("deviation 0") << fixed << 1000.0;
+
+    // Half the draws count as 0: sigma / sqrt(2 pi) = 398.94 h.
+    Assignment centred = fixed;
+    centred.params[STAGE_BEZOTKAZ].t1 = 0;
+    centred.params[STAGE_BEZOTKAZ].sigma = 1000;
+    QTest::newRow("mean 0") << centred << 398.94228040143268;
+}
+
+void Tst_exact_values::a_normal_law_of_deviation_or_mean_0_has_values()
+{
+    QFETCH(Assignment, assignment);
+    QFETCH(double, mttf);
+    const Exact_values values = exact_values(assignment);
+    QCOMPARE(values.exactness, Exactness::Exact);
+    QVERIFY(values.note.isEmpty());
+    // Group 0: A = MTTF / (MTTF + MTTR), q = 1 - A; the system is down while
+    // all three are, and a down period ends with the first of three repairs.
+    const double mttr = 10;
+    const double q = mttr / (mttf + mttr);
+    compare_relative(values.availability, 1 - q * q * q);
+    compare_relative(values.mean_down, mttr / 3);
+    compare_relative(values.mean_up, (1 - q * q * q) / (3 * q * q * (1 - q) / mttf));
+    QCOMPARE(exact_values_as_drawn(assignment).exactness, Exactness::Exact);
+}
+
+void Tst_exact_values::a_law_that_does_not_apply_outweighs_the_others()
 {
     Assignment a = exponential(0, 1000, 10);
     a.kinds[STAGE_BEZOTKAZ] = DIST_NORM;
     a.params[STAGE_BEZOTKAZ].t1 = 1000;
     a.params[STAGE_BEZOTKAZ].sigma = 500;
     Exact_values values = exact_values(a);
-    QCOMPARE(values.exactness, Exactness::Approximate);
-    QCOMPARE(values.note, "normal failure law with t1 < 6σ: negative draws count as 0");
+    QCOMPARE(values.exactness, Exactness::Exact);
     QVERIFY(values.availability > 0.999999 && values.availability < 1);
 
-    // A law that does not apply outweighs an approximate one.
     a.params[STAGE_VOSST].liambda = 0;
     values = exact_values(a);
     QCOMPARE(values.exactness, Exactness::Not_applicable);
-    QCOMPARE(values.note, "exponential repair law with λ = 0");
+    QCOMPARE(values.note, "exponential repair law with λ = 0: its periods never end");
+}
+
+void Tst_exact_values::a_system_that_never_renews_does_not_apply_data()
+{
+    QTest::addColumn<Assignment>("assignment");
+    QTest::addColumn<QString>("note");
+
+    // Periods of length 0 only: the run's clock stalls.
+    Assignment zero = exponential(0, 1000, 10);
+    zero.kinds[STAGE_BEZOTKAZ] = DIST_NORM;
+    zero.kinds[STAGE_VOSST] = DIST_NORM;
+    QTest::newRow("every period 0")
+        << zero
+        << "normal failure law and normal repair law: every period has length 0, so the "
+           "element never renews";
+
+    // Group 2 with every up period of length 0: no single repair brings two
+    // of three up, so the system stays down.
+    Assignment down = group2(1000, 10);
+    down.params[STAGE_BEZOTKAZ].t1 = 0;
+    down.params[STAGE_BEZOTKAZ].t = 0;
+    down.params[STAGE_BEZOTKAZ].sigma = 0;
+    QTest::newRow("group 2 never up")
+        << down << "no element's failure changes the system's state, so the system never renews";
+}
+
+void Tst_exact_values::a_system_that_never_renews_does_not_apply()
+{
+    QFETCH(Assignment, assignment);
+    QFETCH(QString, note);
+    for (const Exact_values &values : {exact_values(assignment), exact_values_as_drawn(assignment)}) {
+        QCOMPARE(values.exactness, Exactness::Not_applicable);
+        QCOMPARE(values.note, note);
+    }
+}
+
+void Tst_exact_values::failures_too_rare_for_doubles_do_not_apply()
+{
+    // Weibull nu = 0.01, t1 = 1: MTTF = Gamma(101) = 9.3e157 h, and the
+    // three-element coincidences behind a system failure fall below doubles.
+    Assignment a = exponential(0, 1000, 50);
+    a.kinds[STAGE_BEZOTKAZ] = DIST_VEIB;
+    a.params[STAGE_BEZOTKAZ].niu = 0.01;
+    a.params[STAGE_BEZOTKAZ].t1 = 1;
+    compare_relative(veib_mean(0.01, 1).mean, 9.3326215443944153e157);
+    const Exact_values values = exact_values(a);
+    QCOMPARE(values.exactness, Exactness::Not_applicable);
+    QCOMPARE(values.note, "the system's failures are too rare for the range of doubles");
 }
 
 QTEST_APPLESS_MAIN(Tst_exact_values)
