@@ -195,8 +195,9 @@ void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
     const QJsonObject json =
         batch_json(long_run_assignment(gruppa) + QStringList{"--seed", "2025", "--runs", "30"});
     QCOMPARE(json["runs"].toArray().size(), 30);
-    QCOMPARE(json["exact"]["status"].toString(), "exact");
-    const double exact = json["exact"]["availability"].toDouble();
+    // The runs estimate the laws as they are drawn.
+    QCOMPARE(json["exact_as_drawn"]["status"].toString(), "exact");
+    const double exact = json["exact_as_drawn"]["availability"].toDouble();
     const QJsonObject availability = json["summary"]["availability"].toObject();
     const double low = availability["ci95_low"].toDouble();
     const double high = availability["ci95_high"].toDouble();
@@ -211,18 +212,23 @@ void Tst_batch_runner::exact_values_stand_beside_the_figures()
     // MTTF 1000 h, MTTR 10 h: λ = 100 and 10000 in units of 10^-5.
     const Batch_outcome exact = batch({"--seed", "1", "--failure-lambda", "100", "--repair-lambda",
                                        "10000"});
-    QVERIFY(line_starting(exact.out, "Availability: ").endsWith("(exact 0.99999903)"));
-    QVERIFY(line_starting(exact.out, "Mean time to repair: ").endsWith("(exact 3.3333333 h)"));
+    QVERIFY(line_starting(exact.out, "Availability: ")
+                .endsWith("(exact 0.99999903, as drawn 0.99999903)"));
+    QVERIFY(line_starting(exact.out, "Mean time to repair: ")
+                .endsWith("(exact 3.3333333 h, as drawn 3.332711 h)"));
 
-    const Batch_outcome approximate = batch({"--seed", "1", "--failure-law", "norm", "--failure-t1",
-                                             "1000", "--failure-sigma", "500"});
-    QVERIFY(line_starting(approximate.out, "Availability: ").contains(" (approx. 0."));
-    QVERIFY(approximate.out.contains("\nExact values are approximate: normal failure law with "
-                                     "t1 < 6σ: negative draws count as 0\n"));
+    // The textbook value of a normal law clamped at 0 is exact too.
+    const Batch_outcome clamped = batch({"--seed", "1", "--failure-law", "norm", "--failure-t1",
+                                         "1000", "--failure-sigma", "500"});
+    QVERIFY(line_starting(clamped.out, "Availability: ")
+                .endsWith("(exact 0.24955442, as drawn 0.2495214)"));
+    QVERIFY(!clamped.out.contains("approx"));
 
     const Batch_outcome none = batch({"--seed", "1", "--repair-lambda", "0"});
-    QVERIFY(line_starting(none.out, "Mean time to failure: ").endsWith("(exact value does not apply)"));
-    QVERIFY(none.out.contains("\nExact values do not apply: exponential repair law with λ = 0\n"));
+    QVERIFY(line_starting(none.out, "Mean time to failure: ")
+                .endsWith("(exact value does not apply, nor as drawn)"));
+    QVERIFY(none.out.contains("\nExact values do not apply: exponential repair law with λ = 0: "
+                              "its periods never end\n"));
     const QJsonObject json = batch_json({"--seed", "1", "--repair-lambda", "0"});
     QCOMPARE(json["exact"]["status"].toString(), "not_applicable");
     QVERIFY(json["exact"]["availability"].isNull());
