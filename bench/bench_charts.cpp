@@ -69,9 +69,16 @@ void diagram_paint_1e6(benchmark::State &state)
     paint_diagram(state, 1000000);
 }
 
+// The simulation's record budget.
+void diagram_paint_4e6(benchmark::State &state)
+{
+    paint_diagram(state, 4000000);
+}
+
+// count bars: the up periods of a run, which are every other system period.
 void paint_histogram(benchmark::State &state, qsizetype count)
 {
-    const Run_records run = run_records(count * 4);
+    const Run_records run = run_records(count * 8);
     double longest = 0;
     for (const Interval &interval : run.up)
         longest = std::max(longest, interval.end - interval.start);
@@ -97,17 +104,20 @@ void histogram_paint_1e5(benchmark::State &state)
     paint_histogram(state, 100000);
 }
 
-void test_chart_paint_2p20_normal(benchmark::State &state)
+void histogram_paint_1e6(benchmark::State &state)
+{
+    paint_histogram(state, 1000000);
+}
+
+void paint_test_chart(benchmark::State &state, Dist_kind kind, const Stage_params &params,
+                      const QString &title)
 {
     random_source::seed(1);
-    Stage_params params;
-    params.t1 = 10;
-    params.sigma = 5;
     set_stage_params(STAGE_BEZOTKAZ, params);
-    set_dist_kind(STAGE_BEZOTKAZ, DIST_NORM);
+    set_dist_kind(STAGE_BEZOTKAZ, kind);
     QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
     Test_grafik chart(&image);
-    chart.set_title(QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+    chart.set_title(title);
     chart.sample_count = 1 << 20;
     for (auto _ : state) {
         chart.draw(nullptr);
@@ -115,10 +125,29 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
     }
 }
 
+void test_chart_paint_2p20_normal(benchmark::State &state)
+{
+    Stage_params params;
+    params.t1 = 10;
+    params.sigma = 5;
+    paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+}
+
+void test_chart_paint_2p20_weibull(benchmark::State &state)
+{
+    Stage_params params;
+    params.t1 = 100;
+    params.niu = 2;
+    paint_test_chart(state, DIST_VEIB, params, QStringLiteral("Закон Вейбулла: t1 = 100, ν = 2"));
+}
+
 } // namespace
 
 BENCHMARK(diagram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(test_chart_paint_2p20_weibull)->Unit(benchmark::kMillisecond);
