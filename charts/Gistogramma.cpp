@@ -65,8 +65,7 @@ void Gistogramma::draw_frame(QPaintDevice &on, const Histogram_layout &l) const
                          QString::number(j * max_value * 0.125, 'g', 6));
     }
 
-    // One label per bar, also where they overlap: the picture stays that of
-    // drawing every label.
+    // The bars' numbers, as many as keep clear of each other.
     const double step = double(l.bar_width) + l.bar_gap;
     draw_bar_labels(painter, bar_count, [&](int i) {
         return layout_pixel(l.left_offset + l.bar_width / 3 + l.bar_gap + (i - 1) * step);
