@@ -76,7 +76,9 @@ void diagram_paint_4e6(benchmark::State &state)
 }
 
 // count bars: the up periods of a run, which are every other system period.
-void paint_histogram(benchmark::State &state, qsizetype count)
+// new_bars: the chart is given its bars again before each paint, as after a
+// run, rather than painting the bars it painted before.
+void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false)
 {
     const Run_records run = run_records(count * 8);
     double longest = 0;
@@ -88,6 +90,8 @@ void paint_histogram(benchmark::State &state, qsizetype count)
     chart.set_intervals(run.up);
     chart.set_scale(int(run.up.size()), longest);
     for (auto _ : state) {
+        if (new_bars)
+            chart.set_intervals(run.up);
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -107,6 +111,11 @@ void histogram_paint_1e5(benchmark::State &state)
 void histogram_paint_1e6(benchmark::State &state)
 {
     paint_histogram(state, 1000000);
+}
+
+void histogram_paint_1e6_new_bars(benchmark::State &state)
+{
+    paint_histogram(state, 1000000, true);
 }
 
 void paint_test_chart(benchmark::State &state, Dist_kind kind, const Stage_params &params,
@@ -149,5 +158,6 @@ BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e6_new_bars)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_weibull)->Unit(benchmark::kMillisecond);

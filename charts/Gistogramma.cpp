@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -66,15 +67,18 @@ void Gistogramma::paint(QPaintDevice &on)
     if (bar_count <= 0)
         return;
     if (!lengths) {
+        // Comparisons with NaN fail, so NaN lengths leave both ends as they are.
         Length_range range;
-        for (const Interval &interval : intervals.first(std::min<qsizetype>(bar_count, intervals.size()))) {
-            const double length = interval.end - interval.start;
-            if (std::isnan(length))
-                continue;
-            range.shortest = range.any ? std::min(range.shortest, length) : length;
-            range.longest = range.any ? std::max(range.longest, length) : length;
-            range.any = true;
+        range.shortest = std::numeric_limits<double>::infinity();
+        range.longest = -range.shortest;
+        const Interval *const bars = intervals.constData();
+        const qsizetype count = std::min<qsizetype>(bar_count, intervals.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const double length = bars[i].end - bars[i].start;
+            range.shortest = length < range.shortest ? length : range.shortest;
+            range.longest = length > range.longest ? length : range.longest;
         }
+        range.any = range.shortest <= range.longest;
         lengths = range;
     }
     const Histogram_layout layout = histogram_layout(QSize(on.width(), on.height()), bar_count, title);
