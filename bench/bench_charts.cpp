@@ -69,9 +69,18 @@ void diagram_paint_1e6(benchmark::State &state)
     paint_diagram(state, 1000000);
 }
 
-void paint_histogram(benchmark::State &state, qsizetype count)
+// The simulation's record budget.
+void diagram_paint_4e6(benchmark::State &state)
 {
-    const Run_records run = run_records(count * 4);
+    paint_diagram(state, 4000000);
+}
+
+// count bars: the up periods of a run, which are every other system period.
+// new_bars: the chart is given its bars again before each paint, as after a
+// run, rather than painting the bars it painted before.
+void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false)
+{
+    const Run_records run = run_records(count * 8);
     double longest = 0;
     for (const Interval &interval : run.up)
         longest = std::max(longest, interval.end - interval.start);
@@ -81,6 +90,8 @@ void paint_histogram(benchmark::State &state, qsizetype count)
     chart.set_intervals(run.up);
     chart.set_scale(int(run.up.size()), longest);
     for (auto _ : state) {
+        if (new_bars)
+            chart.set_intervals(run.up);
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -97,17 +108,25 @@ void histogram_paint_1e5(benchmark::State &state)
     paint_histogram(state, 100000);
 }
 
-void test_chart_paint_2p20_normal(benchmark::State &state)
+void histogram_paint_1e6(benchmark::State &state)
+{
+    paint_histogram(state, 1000000);
+}
+
+void histogram_paint_1e6_new_bars(benchmark::State &state)
+{
+    paint_histogram(state, 1000000, true);
+}
+
+void paint_test_chart(benchmark::State &state, Dist_kind kind, const Stage_params &params,
+                      const QString &title)
 {
     random_source::seed(1);
-    Stage_params params;
-    params.t1 = 10;
-    params.sigma = 5;
     set_stage_params(STAGE_BEZOTKAZ, params);
-    set_dist_kind(STAGE_BEZOTKAZ, DIST_NORM);
+    set_dist_kind(STAGE_BEZOTKAZ, kind);
     QImage image(700, 450, QImage::Format_ARGB32_Premultiplied);
     Test_grafik chart(&image);
-    chart.set_title(QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+    chart.set_title(title);
     chart.sample_count = 1 << 20;
     for (auto _ : state) {
         chart.draw(nullptr);
@@ -115,10 +134,30 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
     }
 }
 
+void test_chart_paint_2p20_normal(benchmark::State &state)
+{
+    Stage_params params;
+    params.t1 = 10;
+    params.sigma = 5;
+    paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+}
+
+void test_chart_paint_2p20_weibull(benchmark::State &state)
+{
+    Stage_params params;
+    params.t1 = 100;
+    params.niu = 2;
+    paint_test_chart(state, DIST_VEIB, params, QStringLiteral("Закон Вейбулла: t1 = 100, ν = 2"));
+}
+
 } // namespace
 
 BENCHMARK(diagram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e6_new_bars)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(test_chart_paint_2p20_weibull)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@ public:
     void set_t_max(double t_max);
 
     // One list of records, drawn in list order.
-    void set_intervals(const QList<Interval> &intervals);
+    void set_intervals(const QList<Interval> &intervals) override;
     // Three shared lists, drawn as their concatenation elem, up, down would
     // be, without building it.
     void set_intervals(const QList<Interval> &elem, const QList<Interval> &up,

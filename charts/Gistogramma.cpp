@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -25,23 +26,64 @@ struct Column_cover
     std::vector<std::int64_t> holes;
 };
 
+enum class Bar_height {
+    none,    // NaN: the bar is not drawn
+    exact,   // the truncated raise
+    clamped, // a raise without a pixel, cut to the plot's height
+};
+
+Bar_height bar_height(const Histogram_layout &l, double max_value, double length, std::int64_t &h)
+{
+    const double raised = l.plot_height * length / (1.1 * max_value);
+    if (std::isnan(raised))
+        return Bar_height::none;
+    if (!has_pixel(raised)) {
+        h = raised > 0 ? l.plot_height : -l.plot_height; // no higher than the plot area
+        return Bar_height::clamped;
+    }
+    h = truncate_pixel(raised);
+    return Bar_height::exact;
+}
+
 } // namespace
 
 Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device) {}
+
+void Gistogramma::set_intervals(const QList<Interval> &intervals)
+{
+    Grafik::set_intervals(intervals);
+    lengths.reset();
+}
 
 void Gistogramma::set_scale(int count, double max_value)
 {
     bar_count = count;
     this->max_value = max_value;
+    lengths.reset();
 }
 
 void Gistogramma::paint(QPaintDevice &on)
 {
     if (bar_count <= 0)
         return;
+    if (!lengths) {
+        // Comparisons with NaN fail, so NaN lengths leave both ends as they are.
+        Length_range range;
+        range.shortest = std::numeric_limits<double>::infinity();
+        range.longest = -range.shortest;
+        const Interval *const bars = intervals.constData();
+        const qsizetype count = std::min<qsizetype>(bar_count, intervals.size());
+        for (qsizetype i = 0; i < count; ++i) {
+            const double length = bars[i].end - bars[i].start;
+            range.shortest = length < range.shortest ? length : range.shortest;
+            range.longest = length > range.longest ? length : range.longest;
+        }
+        range.any = range.shortest <= range.longest;
+        lengths = range;
+    }
     const Histogram_layout layout = histogram_layout(QSize(on.width(), on.height()), bar_count, title);
     draw_frame(on, layout);
-    draw_bars(on, layout);
+    draw_bars(on, layout, *lengths);
 }
 
 void Gistogramma::draw_frame(QPaintDevice &on, const Histogram_layout &l) const
@@ -65,8 +107,7 @@ void Gistogramma::draw_frame(QPaintDevice &on, const Histogram_layout &l) const
                          QString::number(j * max_value * 0.125, 'g', 6));
     }
 
-    // One label per bar, also where they overlap: the picture stays that of
-    // drawing every label.
+    // The bars' numbers, as many as keep clear of each other.
     const double step = double(l.bar_width) + l.bar_gap;
     draw_bar_labels(painter, bar_count, [&](int i) {
         return layout_pixel(l.left_offset + l.bar_width / 3 + l.bar_gap + (i - 1) * step);
@@ -75,7 +116,7 @@ void Gistogramma::draw_frame(QPaintDevice &on, const Histogram_layout &l) const
     painter.drawText(l.title_at, title);
 }
 
-void Gistogramma::draw_bars(QPaintDevice &on, const Histogram_layout &l) const
+void Gistogramma::draw_bars(QPaintDevice &on, const Histogram_layout &l, const Length_range &lengths) const
 {
     const int width = l.size.width();
     const int height = l.size.height();
@@ -94,6 +135,29 @@ void Gistogramma::draw_bars(QPaintDevice &on, const Histogram_layout &l) const
     const std::int64_t base = l.margin + l.plot_height;
     const int bar_width = l.bar_width;
     const double step = double(bar_width) + l.bar_gap;
+
+    // More bars than pixels: every bar is the same line of outline from the
+    // base line, so the picture is the rows between the highest and the
+    // deepest bar. Raises follow the lengths in order, save where NaN or a
+    // raise without a pixel breaks that; there every bar is visited.
+    std::int64_t shortest_h = 0;
+    std::int64_t longest_h = 0;
+    if (bar_width == 0 && step == 0 && lengths.any
+        && bar_height(l, max_value, lengths.shortest, shortest_h) == Bar_height::exact
+        && bar_height(l, max_value, lengths.longest, longest_h) == Bar_height::exact) {
+        const std::int64_t x = truncate_pixel(l.left_offset + l.bar_gap);
+        const std::int64_t top = base - std::max<std::int64_t>({0, shortest_h, longest_h});
+        const std::int64_t bottom = base - std::min<std::int64_t>({0, shortest_h, longest_h});
+        const std::int64_t y_from = std::max<std::int64_t>(top, 0);
+        const std::int64_t y_to = std::min<std::int64_t>(bottom, height - 1);
+        // Bars of no width and no height paint nothing.
+        if (top == bottom || x < 0 || x >= width || y_to < y_from)
+            return;
+        QImage line(1, int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
+        line.fill(outline);
+        painter.drawImage(QPoint(int(x), int(y_from)), line);
+        return;
+    }
     QImage layer(width, height, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QRgb *const pixels = reinterpret_cast<QRgb *>(layer.bits());
@@ -107,12 +171,9 @@ void Gistogramma::draw_bars(QPaintDevice &on, const Histogram_layout &l) const
     // over it, as if every bar had been drawn in order, and is written once.
     for (qsizetype i = bars; i >= 1; --i) {
         const Interval &interval = intervals[i - 1];
-        double raised = l.plot_height * (interval.end - interval.start) / (1.1 * max_value);
-        if (std::isnan(raised))
+        std::int64_t h;
+        if (bar_height(l, max_value, interval.end - interval.start, h) == Bar_height::none)
             continue;
-        if (!has_pixel(raised))
-            raised = raised > 0 ? l.plot_height : -l.plot_height; // no higher than the plot area
-        const std::int64_t h = truncate_pixel(raised);
         const std::int64_t x = truncate_pixel(l.left_offset + (i - 1) * step + l.bar_gap);
         if (bar_width == 0 && h == 0)
             continue;

@@ -31,7 +31,7 @@ public:
 
     void set_title(const QString &title);
     // Keeps a shared copy: the caller's later changes do not reach the chart.
-    void set_intervals(const QList<Interval> &intervals);
+    virtual void set_intervals(const QList<Interval> &intervals);
 
 protected:
     const QBrush brush_red;

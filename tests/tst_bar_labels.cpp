@@ -1,11 +1,92 @@
 #include "charts/bar_labels.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Number i's baseline origin, as a histogram's bars place their labels.
+std::function<int(int)> label_row(int first, double step)
+{
+    return [first, step](int i) { return int(first + (i - 1) * step); };
+}
+
+Digit_advances advances_of(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    Digit_advances advances;
+    for (int d = 0; d < 10; ++d)
+        advances[d] = metrics.horizontalAdvance(QChar(u'0' + d));
+    return advances;
+}
+
+double width_of(int i, const Digit_advances &advances)
+{
+    double width = 0;
+    for (const QChar digit : QString::number(i))
+        width += advances[digit.digitValue()];
+    return width;
+}
+
+bool boxes_overlap(int i, int j, const std::function<int(int)> &x, const Digit_advances &advances)
+{
+    const double left = std::max<double>(x(i), x(j));
+    const double right = std::min(x(i) + width_of(i, advances), x(j) + width_of(j, advances));
+    return left < right;
+}
+
+// Every number visited in turn: shown unless its box overlaps the last one shown.
+QList<int> shown_one_by_one(int count, const std::function<int(int)> &x, const Digit_advances &advances)
+{
+    QList<int> shown;
+    for (int i = 1; i <= count; ++i) {
+        if (shown.isEmpty() || !boxes_overlap(shown.back(), i, x, advances))
+            shown.append(i);
+    }
+    return shown;
+}
+
+QImage white_picture()
+{
+    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The font a painter on a fresh picture draws with.
+QFont painter_font()
+{
+    QImage image = white_picture();
+    return QPainter(&image).font();
+}
+
+QImage drawn_one_by_one(const QList<int> &numbers, const std::function<int(int)> &x)
+{
+    QImage image = white_picture();
+    QPainter painter(&image);
+    for (int i : numbers)
+        painter.drawText(x(i), 414, QString::number(i));
+    return image;
+}
+
+QImage drawn_as_labels(int count, const std::function<int(int)> &x)
+{
+    QImage image = white_picture();
+    QPainter painter(&image);
+    draw_bar_labels(painter, count, x, 414);
+    return image;
+}
+
+} // namespace
+
 // The labels of a histogram's bars, drawn as one run of glyphs, against one
-// drawText() per label.
+// drawText() per label shown.
 class Tst_bar_labels : public QObject
 {
     Q_OBJECT
@@ -13,38 +94,102 @@ class Tst_bar_labels : public QObject
 private slots:
     void same_picture_as_drawing_each_data();
     void same_picture_as_drawing_each();
+    void crowded_numbers_keep_clear_of_each_other_data();
+    void crowded_numbers_keep_clear_of_each_other();
+    void a_number_is_left_out_only_over_the_last_shown_data();
+    void a_number_is_left_out_only_over_the_last_shown();
 };
 
 void Tst_bar_labels::same_picture_as_drawing_each_data()
 {
     QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
     QTest::addColumn<int>("step");
-    QTest::newRow("three bars apart") << 3 << 165;
-    QTest::newRow("a hundred, 5 px apart") << 100 << 5;
-    QTest::newRow("overlapping, 1 px apart") << 2000 << 1;
-    QTest::newRow("all in one place") << 5000 << 0;
-    QTest::newRow("past the right edge") << 300 << 9;
-    QTest::newRow("none") << 0 << 3;
+    QTest::newRow("three bars apart") << 3 << 70 << 165;
+    QTest::newRow("past the right edge") << 100 << 70 << 30;
+    QTest::newRow("one digit, 8 px apart") << 9 << 70 << 8;
+    QTest::newRow("falling") << 15 << 670 << -40;
+    QTest::newRow("none") << 0 << 70 << 3;
 }
 
 void Tst_bar_labels::same_picture_as_drawing_each()
 {
     QFETCH(int, count);
+    QFETCH(int, first);
     QFETCH(int, step);
-    const auto x = [step](int i) { return 70 + (i - 1) * step; };
-    QImage expected(700, 420, QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::white);
-    QImage image = expected;
-    {
-        QPainter painter(&expected);
-        for (int i = 1; i <= count; ++i)
-            painter.drawText(x(i), 414, QString::number(i));
+    const auto x = label_row(first, step);
+    const Digit_advances advances = advances_of(painter_font());
+    QList<int> every;
+    for (int i = 1; i <= count; ++i) {
+        // The row is one where no two numbers overlap.
+        QVERIFY(i == 1 || !boxes_overlap(i - 1, i, x, advances));
+        every.append(i);
     }
-    {
-        QPainter painter(&image);
-        draw_bar_labels(painter, count, x, 414);
+    QCOMPARE(bar_labels_shown(count, x, advances), every);
+    QCOMPARE(drawn_as_labels(count, x), drawn_one_by_one(every, x));
+}
+
+void Tst_bar_labels::crowded_numbers_keep_clear_of_each_other_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<double>("step");
+    QTest::newRow("a hundred, 5 px apart") << 100 << 70 << 5.0;
+    QTest::newRow("overlapping, 1 px apart") << 2000 << 70 << 1.0;
+    QTest::newRow("all in one place") << 5000 << 70 << 0.0;
+    QTest::newRow("past the right edge") << 300 << 70 << 9.0;
+    QTest::newRow("a million in 595 px") << 1000000 << 70 << 595e-6;
+    QTest::newRow("falling, 4 px apart") << 150 << 600 << -4.0;
+    QTest::newRow("a million in 595 px, falling") << 1000000 << 650 << -595e-6;
+}
+
+void Tst_bar_labels::crowded_numbers_keep_clear_of_each_other()
+{
+    QFETCH(int, count);
+    QFETCH(int, first);
+    QFETCH(double, step);
+    const auto x = label_row(first, step);
+    const Digit_advances advances = advances_of(painter_font());
+    const QList<int> shown = bar_labels_shown(count, x, advances);
+
+    QVERIFY(shown.size() < count);
+    QCOMPARE(shown.front(), 1);
+    for (qsizetype k = 1; k < shown.size(); ++k) {
+        QVERIFY(shown[k] > shown[k - 1]);
+        QVERIFY2(!boxes_overlap(shown[k - 1], shown[k], x, advances),
+                 qPrintable(QStringLiteral("%1 over %2").arg(shown[k]).arg(shown[k - 1])));
     }
-    QCOMPARE(image, expected);
+    // Boxes clear of each other fit side by side between the first and the last number's place.
+    const double narrowest = *std::min_element(advances.begin(), advances.end());
+    const double span = std::abs(x(count) - x(1)) + width_of(count, advances);
+    QVERIFY(shown.size() <= span / narrowest + 1);
+    QCOMPARE(drawn_as_labels(count, x), drawn_one_by_one(shown, x));
+}
+
+void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<Digit_advances>("advances");
+    const Digit_advances even{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    const Digit_advances uneven{6, 3, 7, 7, 8, 7, 7, 6, 9, 12};
+    QTest::newRow("even digits, 1 px apart") << 3000 << 70 << 1.0 << even;
+    QTest::newRow("uneven digits, 1 px apart") << 3000 << 70 << 1.0 << uneven;
+    QTest::newRow("uneven digits, 0.3 px apart") << 20000 << 70 << 0.3 << uneven;
+    QTest::newRow("uneven digits, 1 px apart, falling") << 3000 << 650 << -1.0 << uneven;
+    QTest::newRow("uneven digits, 6 px apart, falling") << 200 << 650 << -6.0 << uneven;
+    QTest::newRow("one number") << 1 << 70 << 5.0 << uneven;
+}
+
+void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown()
+{
+    QFETCH(int, count);
+    QFETCH(int, first);
+    QFETCH(double, step);
+    QFETCH(Digit_advances, advances);
+    const auto x = label_row(first, step);
+    QCOMPARE(bar_labels_shown(count, x, advances), shown_one_by_one(count, x, advances));
 }
 
 QTEST_MAIN(Tst_bar_labels)

@@ -258,6 +258,53 @@ private slots:
         }
     }
 
+    void new_bars_are_drawn_anew_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("three bars") << 3;
+        QTest::newRow("more bars than pixels") << 3000;
+    }
+
+    // A chart painted once and then given other bars, or fewer of them,
+    // draws what a fresh chart of those bars draws.
+    void new_bars_are_drawn_anew()
+    {
+        QFETCH(int, count);
+        const QSize size(700, 420);
+        QList<double> low = random_values(count, 1);
+        QList<double> high = random_values(count, 2);
+        high.back() = 3;
+        QImage image = blank_image(size.width(), size.height());
+        Gistogramma chart(nullptr);
+        chart.set_intervals(lengths(low, true));
+        chart.set_scale(count, 3);
+        chart.draw(&image);
+        const QImage of_low = image;
+
+        chart.set_intervals(lengths(high, true));
+        image = blank_image(size.width(), size.height());
+        chart.draw(&image);
+        QImage expected = blank_image(size.width(), size.height());
+        Gistogramma fresh(nullptr);
+        fresh.set_intervals(lengths(high, true));
+        fresh.set_scale(count, 3);
+        fresh.draw(&expected);
+        QVERIFY(image != of_low);
+        QCOMPARE(image, expected);
+        const QImage of_high = image;
+
+        // Without the last bar, the tallest.
+        chart.set_scale(count - 1, 3);
+        image = blank_image(size.width(), size.height());
+        chart.draw(&image);
+        fresh.set_intervals(lengths(high.first(count - 1), true));
+        fresh.set_scale(count - 1, 3);
+        expected = blank_image(size.width(), size.height());
+        fresh.draw(&expected);
+        QVERIFY(image != of_high);
+        QCOMPARE(image, expected);
+    }
+
     void fast_drawing_is_exact_data()
     {
         QTest::addColumn<QSize>("size");
@@ -274,6 +321,12 @@ private slots:
         QTest::newRow("one per pixel") << size << random_values(595, 3) << true;
         QTest::newRow("more bars than pixels") << size << random_values(3000, 3) << true;
         QTest::newRow("many more") << size << random_values(20000, 3) << false;
+        QList<double> both_ways = random_values(3000, 6);
+        for (double &value : both_ways)
+            value -= 3;
+        QTest::newRow("more bars than pixels, some reaching down") << size << both_ways << true;
+        QTest::newRow("more bars than pixels, all reaching down")
+            << size << QList<double>(3000, -1.5) << false;
         QList<double> rising;
         for (int k = 0; k < 5000; ++k)
             rising.append(k * 0.001 + (k % 3) * 0.0007);
@@ -296,7 +349,7 @@ private slots:
         const QList<Interval> list = lengths(values, up);
         double max_value = 0;
         for (double value : values)
-            max_value = std::max(max_value, value);
+            max_value = std::max(max_value, std::abs(value));
         const QImage image = draw_histogram(size, list, max_value);
         const QImage expected = draw_directly(size, list, max_value);
         QString difference = image_difference(image, expected);
