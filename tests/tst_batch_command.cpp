@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,23 @@ struct Command
 
 using Process_setup = std::function<void(QProcess &)>;
 
-// The built command, from the tests' working folder, without a display and
+// The built command beside the tests' folder; a generator of several
+// configurations puts each one's programs into a folder of its own.
+QString batch_program()
+{
+    const QDir tests(QCoreApplication::applicationDirPath());
+#ifdef Q_OS_WIN
+    const QString name = "homework-batch.exe";
+#else
+    const QString name = "homework-batch";
+#endif
+    const QString single = tests.absoluteFilePath("../batch/" + name);
+    if (QFileInfo::exists(single))
+        return single;
+    return tests.absoluteFilePath("../../batch/" + tests.dirName() + "/" + name);
+}
+
+// The built command, in the tests' working folder or the given one, without a display and
 // without a platform chosen for it; setup may redirect its channels.
 Command run_command(const QStringList &arguments, const QString &folder = {},
                     const Process_setup &setup = {})
@@ -39,7 +56,7 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
         process.setWorkingDirectory(folder);
     if (setup)
         setup(process);
-    process.start(QDir::current().absoluteFilePath("../batch/homework-batch"), arguments);
+    process.start(batch_program(), arguments);
     Command command;
     if (!process.waitForFinished(60000))
         return command;
@@ -61,6 +78,7 @@ private slots:
     void runs_without_a_display();
     void bad_input_gives_one_line_on_standard_error();
     void report_is_rendered_without_a_display();
+    void report_without_a_runtime_folder_prints_nothing_on_standard_error();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
 };
@@ -92,6 +110,25 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standard_error()
+{
+    QTemporaryDir work;
+    QTemporaryDir temporary;
+    QVERIFY(work.isValid() && temporary.isValid());
+    const Process_setup no_runtime_folder = [&](QProcess &process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        environment.insert("TMPDIR", temporary.path());
+        process.setProcessEnvironment(environment);
+    };
+    const Command command = run_command({"--seed", "5", "--report", "."}, work.path(), no_runtime_folder);
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QVERIFY(QFileInfo::exists(QDir(work.path()).filePath("report/report.htm")));
+    // Nothing was left in the temporary folder: no runtime folder of the toolkit's making, nor one of the command's.
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
