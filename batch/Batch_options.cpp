@@ -95,7 +95,7 @@ const Text_option report_option = {
     "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png."};
 const Text_option templates_option = {"templates", "DIR", &Batch_options::templates_dir, true,
                                       "Folder of the report's fragment files (default: the "
-                                      "current folder if it holds them, else the shipped ones)."};
+                                      "current folder if it holds report1_variant.txt, else the set built into the program)."};
 const Text_option student_option = {"student", "name", &Batch_options::student, false,
                                     "Report: the student's name (default empty)."};
 const Text_option teacher_option = {"teacher", "name", &Batch_options::teacher, false,

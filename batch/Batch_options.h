@@ -23,7 +23,7 @@ struct Batch_options
     std::uint64_t seed = 0;
     int runs = 1;
     QString report_dir;    // empty: no report
-    QString templates_dir; // empty: the current folder's fragments, else the shipped ones
+    QString templates_dir; // empty: the current folder's fragments, else the built-in ones
     // The report dialog's fields, with its defaults.
     int variant = 1;
     QString student;

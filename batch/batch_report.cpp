@@ -4,9 +4,9 @@
 #include "reporting/logic_scheme.h"
 #include "reporting/report_assembly.h"
 #include "reporting/report_pictures.h"
+#include "reporting/report_place.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <cstdint>
@@ -28,9 +28,8 @@ QString templates_folder(const Batch_options &o)
 {
     if (!o.templates_dir.isEmpty())
         return QDir(o.templates_dir).absolutePath();
-    if (QFileInfo::exists(QStringLiteral("report1_variant.txt")))
-        return QDir::currentPath();
-    return QStringLiteral(HOMEWORK_SHIPPED_TEMPLATES);
+    const QString here = QDir::currentPath();
+    return holds_fragments(here) ? here : builtin_fragments_folder;
 }
 
 QString write_report(const Batch_options &o, const Figures &figures, const QList<Interval> &up,

@@ -8,8 +8,7 @@
 #include <QString>
 
 // The folder of the report's fragments: --templates; else the current folder
-// if it holds them, as the desktop program reads them; else the set shipped
-// with the sources.
+// if it holds them, as the desktop program reads them; else the built-in set.
 QString templates_folder(const Batch_options &options);
 
 // The document, the two histograms of the run and the group's structure

@@ -78,6 +78,7 @@ private slots:
     void runs_without_a_display();
     void bad_input_gives_one_line_on_standard_error();
     void report_is_rendered_without_a_display();
+    void report_from_an_empty_folder_uses_the_builtin_fragments();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
@@ -110,6 +111,36 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
+{
+    const QString shipped = QFINDTESTDATA("../reporting/templates");
+    QVERIFY(!shipped.isEmpty());
+    QFile first_fragment(QDir(shipped).filePath("report1_variant.txt"));
+    QVERIFY(first_fragment.open(QIODevice::ReadOnly));
+    // Its text, without the byte-order mark, which stays out of the report.
+    const QByteArray opening = first_fragment.readAll().mid(3);
+    QVERIFY(opening.size() > 100);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Command command = run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    const QDir report(QDir(work.path()).filePath("report"));
+    QCOMPARE(report.entryList(QDir::Files, QDir::Name),
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+    // Only the report was written: no fragments were copied here.
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"report"});
+    QFile document(report.filePath("report.htm"));
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    // Windows writes the document's line ends as a text file's.
+    const QByteArray html = document.readAll().replace("\r\n", "\n");
+    QVERIFY(html.startsWith(opening));
+    QVERIFY(html.contains("<img src=\"logic3.png\""));
+    QVERIFY(html.endsWith("</html>\n"));
+    QCOMPARE(QImage(report.filePath("logic3.png")).isNull(), false);
 }
 
 void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standard_error()
