@@ -3,10 +3,13 @@
 #include "ui_Dialog_report.h"
 
 #include "reporting/report_assembly.h"
+#include "reporting/report_pictures.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QDir>
 #include <QMessageBox>
+
+#include <optional>
 
 Dialog_report::Dialog_report(Form_grafiki *results)
     : QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results)
@@ -30,9 +33,13 @@ void Dialog_report::report()
     details.year = ui->spinBox_year->value();
 
     const QString here = QDir::currentPath();
+    const Assignment assignment = Assignment::from_store();
+    QList<Report_picture> pictures = results->chart_pictures();
+    if (std::optional<Report_picture> scheme =
+            structure_picture(QDir(here).filePath(report_folder_name), assignment.gruppa))
+        pictures.append(*scheme);
     const Report_outcome outcome =
-        assemble_report(details, Assignment::from_store(), {results->t0, results->tv, results->kg}, here,
-                        here, results->chart_pictures());
+        assemble_report(details, assignment, {results->t0, results->tv, results->kg}, here, here, pictures);
     switch (outcome.kind) {
     case Report_outcome::Kind::Written:
         QMessageBox::information(this, tr("Отчёт"), tr("Отчёт report.htm сгенерирован успешно!"));

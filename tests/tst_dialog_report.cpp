@@ -3,6 +3,7 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/Dialog_report.h"
+#include "reporting/logic_scheme.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ private slots:
     void closing_writes_nothing_data();
     void closing_writes_nothing();
     void ok_writes_the_report();
+    void teachers_structure_picture_is_kept();
     void failures_data();
     void failures();
 
@@ -274,7 +276,7 @@ void Tst_dialog_report::ok_writes_the_report()
     QCOMPARE(use.box.text, u"Отчёт report.htm сгенерирован успешно!"_s);
 
     const QString report = work->filePath(u"report"_s);
-    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
     QFile file(QDir(report).filePath(u"report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
@@ -304,6 +306,23 @@ void Tst_dialog_report::ok_writes_the_report()
     QVERIFY(!holds(up, QColor(255, 0, 0)));
     QVERIFY(holds(down, QColor(255, 0, 0)));
     QVERIFY(!holds(down, QColor(0, 142, 0)));
+    // The group's structure picture, which the document shows.
+    QCOMPARE(QImage(QDir(report).filePath(u"logic1.png"_s)), draw_logic_scheme(0));
+}
+
+void Tst_dialog_report::teachers_structure_picture_is_kept()
+{
+    QImage teachers(40, 30, QImage::Format_RGB32);
+    teachers.fill(Qt::blue);
+    const QString picture = work->filePath(u"report/logic1.png"_s);
+    QVERIFY(teachers.save(picture));
+    const QByteArray bytes = folder_state(work->filePath(u"report"_s)).value(u"logic1.png"_s);
+
+    const Dialog_use use = use_dialog(*results, press_ok);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    const QMap<QString, QByteArray> after = folder_state(work->filePath(u"report"_s));
+    QCOMPARE(after.keys(), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(after.value(u"logic1.png"_s), bytes);
 }
 
 void Tst_dialog_report::failures_data()
@@ -336,6 +355,9 @@ void Tst_dialog_report::failures_data()
                                           << u"Ошибка при записи файла report/report.htm"_s;
     QTest::newRow("picture is a folder") << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
                                          << u"Ошибка при записи файла report/2.png"_s;
+    QTest::newRow("structure picture is a folder")
+        << Folder_change([](QDir work) { QVERIFY(work.mkdir(u"report/logic1.png"_s)); }) << u"Ошибка при записи файла"_s
+        << u"Ошибка при записи файла report/logic1.png"_s;
 }
 
 void Tst_dialog_report::failures()
