@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <functional>
@@ -311,6 +312,7 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     const std::vector<Value_option> options = value_options();
     const QCommandLineOption json("json", "Prints the results as one JSON object.");
     parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
     for (const Value_option &v : options)
         parser.addOption(v.option);
     parser.addOption(json);
@@ -327,6 +329,11 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     if (parser.isSet(help)) {
         result.outcome = Batch_parse::Help;
         result.text = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.outcome = Batch_parse::Help;
+        result.text = "homework-batch " + QCoreApplication::applicationVersion() + "\n";
         return result;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -34,10 +34,11 @@ struct Batch_options
 
 struct Batch_parse
 {
+    // Help: the help or the version is printed, and nothing is run.
     enum Outcome { Run, Help, Error };
     Outcome outcome = Run;
     Batch_options options;
-    QString text; // the help text, or the one error line
+    QString text; // the help or version text, or the one error line
 };
 
 inline constexpr int batch_max_runs = 100000;

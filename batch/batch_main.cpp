@@ -65,6 +65,8 @@ bool put(const QString &text, std::FILE *stream, QString &reason)
 int main(int argc, char *argv[])
 {
     hold_closed_streams();
+    QCoreApplication::setApplicationName("homework-batch");
+    QCoreApplication::setApplicationVersion(HOMEWORK_VERSION);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -83,7 +85,6 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName("homework-batch");
 
     const Batch_outcome outcome = run_batch(QCoreApplication::arguments());
     QString reason;

@@ -77,6 +77,7 @@ class Tst_batch_command : public QObject
 private slots:
     void runs_without_a_display();
     void bad_input_gives_one_line_on_standard_error();
+    void version_is_the_projects();
     void report_is_rendered_without_a_display();
     void report_from_an_empty_folder_uses_the_builtin_fragments();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
@@ -99,6 +100,17 @@ void Tst_batch_command::bad_input_gives_one_line_on_standard_error()
     QCOMPARE(command.exit_code, 2);
     QCOMPARE(command.out, QString());
     QCOMPARE(command.err, "homework-batch: --time: expected an integer from 4 to 7, got \"9\"\n");
+}
+
+void Tst_batch_command::version_is_the_projects()
+{
+    for (const char *option : {"--version", "-v"}) {
+        const Command command = run_command({"--seed", "5", option});
+        QCOMPARE(command.exit_code, 0);
+        QCOMPARE(command.err, QString());
+        QCOMPARE(command.out, "homework-batch 1.0\n");
+    }
+    QVERIFY(run_command({"--help"}).out.contains("--version"));
 }
 
 void Tst_batch_command::report_is_rendered_without_a_display()
@@ -174,6 +186,7 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
     QTest::newRow("JSON into a full device") << QStringList{"--seed", "5", "--runs", "3", "--json"} << "/dev/full"
                                              << full;
     QTest::newRow("help into a full device") << QStringList{"--help"} << "/dev/full" << full;
+    QTest::newRow("version into a full device") << QStringList{"--version"} << "/dev/full" << full;
     QTest::newRow("report, then text into a full device")
         << QStringList{"--seed", "5", "--report", "."} << "/dev/full" << full;
     // Closed in the started command just before it runs.
