@@ -13,6 +13,15 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #endif
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -65,6 +74,11 @@ bool put(const QString &text, std::FILE *stream, QString &reason)
 int main(int argc, char *argv[])
 {
     hold_closed_streams();
+#ifdef _WIN32
+    // The results and the messages are written as UTF-8 (Russian group names, λ, σ):
+    // the console shows them so only in its UTF-8 code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     QCoreApplication::setApplicationName("homework-batch");
     QCoreApplication::setApplicationVersion(HOMEWORK_VERSION);
     QStringList arguments;
