@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 Dialog_report::Dialog_report(Form_grafiki *results)
     : QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results),
