@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <cmath>
 #include <functional>
@@ -95,7 +96,7 @@ const Text_option report_option = {
     "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png."};
 const Text_option templates_option = {"templates", "DIR", &Batch_options::templates_dir, true,
                                       "Folder of the report's fragment files (default: the "
-                                      "current folder if it holds them, else the shipped ones)."};
+                                      "current folder if it holds report1_variant.txt, else the set built into the program)."};
 const Text_option student_option = {"student", "name", &Batch_options::student, false,
                                     "Report: the student's name (default empty)."};
 const Text_option teacher_option = {"teacher", "name", &Batch_options::teacher, false,
@@ -311,6 +312,7 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     const std::vector<Value_option> options = value_options();
     const QCommandLineOption json("json", "Prints the results as one JSON object.");
     parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
     for (const Value_option &v : options)
         parser.addOption(v.option);
     parser.addOption(json);
@@ -327,6 +329,11 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     if (parser.isSet(help)) {
         result.outcome = Batch_parse::Help;
         result.text = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.outcome = Batch_parse::Help;
+        result.text = "homework-batch " + QCoreApplication::applicationVersion() + "\n";
         return result;
     }
     if (!parser.positionalArguments().isEmpty())

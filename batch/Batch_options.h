@@ -23,7 +23,7 @@ struct Batch_options
     std::uint64_t seed = 0;
     int runs = 1;
     QString report_dir;    // empty: no report
-    QString templates_dir; // empty: the current folder's fragments, else the shipped ones
+    QString templates_dir; // empty: the current folder's fragments, else the built-in ones
     // The report dialog's fields, with its defaults.
     int variant = 1;
     QString student;
@@ -34,10 +34,11 @@ struct Batch_options
 
 struct Batch_parse
 {
+    // Help: the help or the version is printed, and nothing is run.
     enum Outcome { Run, Help, Error };
     Outcome outcome = Run;
     Batch_options options;
-    QString text; // the help text, or the one error line
+    QString text; // the help or version text, or the one error line
 };
 
 inline constexpr int batch_max_runs = 100000;

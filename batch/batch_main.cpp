@@ -2,7 +2,9 @@
 #include "batch/Batch_runner.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +12,15 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#endif
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 namespace {
@@ -28,6 +39,26 @@ void hold_closed_streams()
 #endif
 }
 
+// A GUI application looks in the user's runtime folder for a sandbox's marker
+// when it picks its platform theme. Where the session names no such folder
+// (XDG_RUNTIME_DIR unset: su, cron, a container) the toolkit makes
+// /tmp/runtime-USER and warns on standard error. A report's run gets a private
+// runtime folder of its own instead, for its life, as the XDG rules allow:
+// made with mode 0700 and removed at the end.
+std::unique_ptr<QTemporaryDir> private_runtime_folder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (folder->isValid()) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+            return folder;
+        }
+    }
+#endif
+    return nullptr;
+}
+
 // Writes the whole text and flushes it; false when that failed, with the reason.
 bool put(const QString &text, std::FILE *stream, QString &reason)
 {
@@ -43,6 +74,13 @@ bool put(const QString &text, std::FILE *stream, QString &reason)
 int main(int argc, char *argv[])
 {
     hold_closed_streams();
+#ifdef _WIN32
+    // The results and the messages are written as UTF-8 (Russian group names, λ, σ):
+    // the console shows them so only in its UTF-8 code page.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+    QCoreApplication::setApplicationName("homework-batch");
+    QCoreApplication::setApplicationVersion(HOMEWORK_VERSION);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -51,15 +89,16 @@ int main(int argc, char *argv[])
     // application; the offscreen platform spares it a display.
     const Batch_parse parsed = parse_batch_options(arguments);
     const bool paints = parsed.outcome == Batch_parse::Run && !parsed.options.report_dir.isEmpty();
+    std::unique_ptr<QTemporaryDir> runtime_folder;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
+        runtime_folder = private_runtime_folder();
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QCoreApplication::setApplicationName("homework-batch");
 
     const Batch_outcome outcome = run_batch(QCoreApplication::arguments());
     QString reason;

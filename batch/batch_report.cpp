@@ -1,15 +1,15 @@
 #include "batch_report.h"
 
 #include "charts/Gistogramma.h"
-#include "reporting/logic_scheme.h"
 #include "reporting/report_assembly.h"
 #include "reporting/report_pictures.h"
+#include "reporting/report_place.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -28,9 +28,8 @@ QString templates_folder(const Batch_options &o)
 {
     if (!o.templates_dir.isEmpty())
         return QDir(o.templates_dir).absolutePath();
-    if (QFileInfo::exists(QStringLiteral("report1_variant.txt")))
-        return QDir::currentPath();
-    return QStringLiteral(HOMEWORK_SHIPPED_TEMPLATES);
+    const QString here = QDir::currentPath();
+    return holds_fragments(here) ? here : builtin_fragments_folder;
 }
 
 QString write_report(const Batch_options &o, const Figures &figures, const QList<Interval> &up,
@@ -48,11 +47,12 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.year = o.year;
     const QString templates = templates_folder(o);
     const std::int32_t gruppa = o.assignment.gruppa;
-    const QList<Report_picture> pictures = {
+    QList<Report_picture> pictures = {
         {up_histogram_name, histogram(up, figures.max_up, up_histogram_title)},
         {down_histogram_name, histogram(down, figures.max_down, down_histogram_title)},
-        {logic_picture_name(gruppa), draw_logic_scheme(gruppa)},
     };
+    if (std::optional<Report_picture> scheme = structure_picture(out.filePath(report_folder_name), gruppa))
+        pictures.append(*scheme);
     const Report_outcome outcome =
         assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
                         templates, out.path(), pictures);

@@ -3,13 +3,22 @@
 #include "ui_Dialog_report.h"
 
 #include "reporting/report_assembly.h"
+#include "reporting/report_pictures.h"
+#include "reporting/report_place.h"
 #include "simulation/Form_grafiki.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include <optional>
+#include <utility>
 
 Dialog_report::Dialog_report(Form_grafiki *results)
-    : QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results)
+    : QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results),
+      opener([](const QUrl &document) { return QDesktopServices::openUrl(document); })
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
@@ -21,6 +30,11 @@ Dialog_report::Dialog_report(Form_grafiki *results)
 
 Dialog_report::~Dialog_report() = default;
 
+void Dialog_report::set_report_opener(Report_opener report_opener)
+{
+    opener = std::move(report_opener);
+}
+
 void Dialog_report::report()
 {
     Report_details details;
@@ -29,22 +43,49 @@ void Dialog_report::report()
     details.prepod = ui->lineEdit_prepod->text();
     details.year = ui->spinBox_year->value();
 
-    const QString here = QDir::currentPath();
-    const Report_outcome outcome =
-        assemble_report(details, Assignment::from_store(), {results->t0, results->tv, results->kg}, here,
-                        here, results->chart_pictures());
+    const Report_place place = report_place(QDir::currentPath());
+    Report_outcome outcome;
+    if (place.own)
+        outcome = prepare_work_folder(place.output);
+    if (outcome.kind == Report_outcome::Kind::Written) {
+        const Assignment assignment = Assignment::from_store();
+        QList<Report_picture> pictures = results->chart_pictures();
+        if (std::optional<Report_picture> scheme =
+                structure_picture(QDir(place.output).filePath(report_folder_name), assignment.gruppa))
+            pictures.append(*scheme);
+        outcome = assemble_report(details, assignment, {results->t0, results->tv, results->kg}, place.fragments,
+                                  place.output, pictures);
+    }
+    // The user did not choose the working folder: its files are named in full.
+    const QString file =
+        place.own ? QDir::toNativeSeparators(QDir(place.output).filePath(outcome.file)) : outcome.file;
     switch (outcome.kind) {
     case Report_outcome::Kind::Written:
-        QMessageBox::information(this, tr("Отчёт"), tr("Отчёт report.htm сгенерирован успешно!"));
+        show_written(QDir(place.output).filePath(report_document_name));
         break;
     case Report_outcome::Kind::Open_error:
-        QMessageBox::critical(this, tr("Ошибка при открытии файла"), tr("Ошибка при открытии файла ") + outcome.file);
+        QMessageBox::critical(this, tr("Ошибка при открытии файла"), tr("Ошибка при открытии файла ") + file);
         break;
     case Report_outcome::Kind::Read_error:
-        QMessageBox::critical(this, tr("Ошибка чтения файла"), tr("Ошибка чтения файла ") + outcome.file);
+        QMessageBox::critical(this, tr("Ошибка чтения файла"), tr("Ошибка чтения файла ") + file);
         break;
     case Report_outcome::Kind::Write_error:
-        QMessageBox::critical(this, tr("Ошибка при записи файла"), tr("Ошибка при записи файла ") + outcome.file);
+        QMessageBox::critical(this, tr("Ошибка при записи файла"), tr("Ошибка при записи файла ") + file);
         break;
     }
+}
+
+void Dialog_report::show_written(const QString &document)
+{
+    const QString shown = QDir::toNativeSeparators(document);
+    QMessageBox box(QMessageBox::Information, tr("Отчёт"), tr("Отчёт report.htm сгенерирован успешно!"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(tr("Файл отчёта: %1").arg(shown));
+    QPushButton *open = box.addButton(tr("Открыть отчёт"), QMessageBox::ActionRole);
+    open->setObjectName(QStringLiteral("pushButton_open_report"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == open && !opener(QUrl::fromLocalFile(document)))
+        QMessageBox::warning(this, tr("Отчёт"), tr("Не удалось открыть отчёт ") + shown);
 }

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class Gistogramma;
 
 // The report's two histograms: their names in the report folder, as the
@@ -24,3 +27,8 @@ struct Report_picture
 
 // The histogram as the report shows it, on white: with no bars the picture is plain white.
 QImage histogram_picture(Gistogramma &chart);
+
+// The group's structure picture for the report folder, unless a file of its
+// name is there already, a teacher's own picture, which is kept. Needs a
+// QGuiApplication.
+std::optional<Report_picture> structure_picture(const QString &report_folder, std::int32_t gruppa);

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,23 @@ struct Command
 
 using Process_setup = std::function<void(QProcess &)>;
 
-// The built command, from the tests' working folder, without a display and
+// The built command beside the tests' folder; a generator of several
+// configurations puts each one's programs into a folder of its own.
+QString batch_program()
+{
+    const QDir tests(QCoreApplication::applicationDirPath());
+#ifdef Q_OS_WIN
+    const QString name = "homework-batch.exe";
+#else
+    const QString name = "homework-batch";
+#endif
+    const QString single = tests.absoluteFilePath("../batch/" + name);
+    if (QFileInfo::exists(single))
+        return single;
+    return tests.absoluteFilePath("../../batch/" + tests.dirName() + "/" + name);
+}
+
+// The built command, in the tests' working folder or the given one, without a display and
 // without a platform chosen for it; setup may redirect its channels.
 Command run_command(const QStringList &arguments, const QString &folder = {},
                     const Process_setup &setup = {})
@@ -39,7 +56,7 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
         process.setWorkingDirectory(folder);
     if (setup)
         setup(process);
-    process.start(QDir::current().absoluteFilePath("../batch/homework-batch"), arguments);
+    process.start(batch_program(), arguments);
     Command command;
     if (!process.waitForFinished(60000))
         return command;
@@ -60,7 +77,10 @@ class Tst_batch_command : public QObject
 private slots:
     void runs_without_a_display();
     void bad_input_gives_one_line_on_standard_error();
+    void version_is_the_projects();
     void report_is_rendered_without_a_display();
+    void report_from_an_empty_folder_uses_the_builtin_fragments();
+    void report_without_a_runtime_folder_prints_nothing_on_standard_error();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
 };
@@ -82,6 +102,17 @@ void Tst_batch_command::bad_input_gives_one_line_on_standard_error()
     QCOMPARE(command.err, "homework-batch: --time: expected an integer from 4 to 7, got \"9\"\n");
 }
 
+void Tst_batch_command::version_is_the_projects()
+{
+    for (const char *option : {"--version", "-v"}) {
+        const Command command = run_command({"--seed", "5", option});
+        QCOMPARE(command.exit_code, 0);
+        QCOMPARE(command.err, QString());
+        QCOMPARE(command.out, "homework-batch 1.0\n");
+    }
+    QVERIFY(run_command({"--help"}).out.contains("--version"));
+}
+
 void Tst_batch_command::report_is_rendered_without_a_display()
 {
     QTemporaryDir work;
@@ -92,6 +123,55 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
+{
+    const QString shipped = QFINDTESTDATA("../reporting/templates");
+    QVERIFY(!shipped.isEmpty());
+    QFile first_fragment(QDir(shipped).filePath("report1_variant.txt"));
+    QVERIFY(first_fragment.open(QIODevice::ReadOnly));
+    // Its text, without the byte-order mark, which stays out of the report.
+    const QByteArray opening = first_fragment.readAll().mid(3);
+    QVERIFY(opening.size() > 100);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Command command = run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    const QDir report(QDir(work.path()).filePath("report"));
+    QCOMPARE(report.entryList(QDir::Files, QDir::Name),
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+    // Only the report was written: no fragments were copied here.
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"report"});
+    QFile document(report.filePath("report.htm"));
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    // Windows writes the document's line ends as a text file's.
+    const QByteArray html = document.readAll().replace("\r\n", "\n");
+    QVERIFY(html.startsWith(opening));
+    QVERIFY(html.contains("<img src=\"logic3.png\""));
+    QVERIFY(html.endsWith("</html>\n"));
+    QCOMPARE(QImage(report.filePath("logic3.png")).isNull(), false);
+}
+
+void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standard_error()
+{
+    QTemporaryDir work;
+    QTemporaryDir temporary;
+    QVERIFY(work.isValid() && temporary.isValid());
+    const Process_setup no_runtime_folder = [&](QProcess &process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        environment.insert("TMPDIR", temporary.path());
+        process.setProcessEnvironment(environment);
+    };
+    const Command command = run_command({"--seed", "5", "--report", "."}, work.path(), no_runtime_folder);
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QVERIFY(QFileInfo::exists(QDir(work.path()).filePath("report/report.htm")));
+    // Nothing was left in the temporary folder: no runtime folder of the toolkit's making, nor one of the command's.
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
@@ -106,6 +186,7 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
     QTest::newRow("JSON into a full device") << QStringList{"--seed", "5", "--runs", "3", "--json"} << "/dev/full"
                                              << full;
     QTest::newRow("help into a full device") << QStringList{"--help"} << "/dev/full" << full;
+    QTest::newRow("version into a full device") << QStringList{"--version"} << "/dev/full" << full;
     QTest::newRow("report, then text into a full device")
         << QStringList{"--seed", "5", "--report", "."} << "/dev/full" << full;
     // Closed in the started command just before it runs.

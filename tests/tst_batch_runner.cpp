@@ -88,6 +88,7 @@ private slots:
     void failed_report_leaves_the_earlier_one_data();
     void failed_report_leaves_the_earlier_one();
     void read_only_pictures_of_an_earlier_run_are_replaced();
+    void teachers_structure_picture_is_kept();
     void unwritable_report_folder_leaves_the_earlier_report();
 };
 
@@ -406,6 +407,23 @@ void Tst_batch_runner::read_only_pictures_of_an_earlier_run_are_replaced()
     QVERIFY(after["2.png"] != before["2.png"]);
     QVERIFY(after["report.htm"] != before["report.htm"]);
     QCOMPARE(QImage(report.filePath("1.png")).size(), QSize(700, 420));
+}
+
+void Tst_batch_runner::teachers_structure_picture_is_kept()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir out;
+    write_fragments(fragments.path());
+    const QDir report(QDir(out.path()).filePath("report"));
+    QVERIFY(QDir().mkpath(report.path()));
+    QVERIFY(write_bytes(report.filePath("logic2.png"), "the teacher's picture"));
+    const Batch_outcome outcome =
+        batch({"--seed", "3", "--group", "1", "--report", out.path(), "--templates", fragments.path()});
+    QCOMPARE(outcome.exit_code, 0);
+    const QMap<QString, QByteArray> after = folder_state(report.path());
+    QCOMPARE(after.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
+    QCOMPARE(after.value("logic2.png"), "the teacher's picture");
+    QVERIFY(after.value("report.htm").contains("logic2.png"));
 }
 
 void Tst_batch_runner::unwritable_report_folder_leaves_the_earlier_report()

@@ -1,8 +1,11 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
+#include "fixtures/scratch_documents.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/Dialog_report.h"
+#include "reporting/logic_scheme.h"
+#include "reporting/report_place.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
@@ -38,6 +42,8 @@ struct Box_seen
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool dialog_visible = false;
+    QString informative;
+    QStringList buttons;
 };
 
 struct Dialog_use
@@ -45,11 +51,13 @@ struct Dialog_use
     bool opened = false;
     bool freed_after = false; // the dialog no longer exists once the button's click returns
     Box_seen box;
+    QList<Box_seen> later_boxes; // each dismissed with its OK button
 };
 
-// Presses "Сгенерироватъ отчёт" and runs `act` on the dialog it opens; a
-// message box that follows is recorded and dismissed with its OK button.
-Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act)
+// Presses "Сгенерироватъ отчёт" and runs `act` on the dialog it opens; the
+// message box that follows is recorded and dismissed with the button of the
+// object name box_button, else with its OK button; so are those after it.
+Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act, const QString &box_button = {})
 {
     Dialog_use use;
     QPointer<QDialog> dialog;
@@ -57,10 +65,27 @@ Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act)
     box_timer.setSingleShot(true);
     QObject::connect(&box_timer, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
+        if (!box || !box->isVisible()) {
+            box_timer.start(0);
             return;
-        use.box = {true, box->windowTitle(), box->text(), box->icon(), dialog && dialog->isVisible()};
-        box->button(QMessageBox::Ok)->click();
+        }
+        Box_seen seen{true, box->windowTitle(), box->text(), box->icon(), dialog && dialog->isVisible(),
+                      box->informativeText(), {}};
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons.append(button->text());
+        seen.buttons.sort();
+        QAbstractButton *press = box->button(QMessageBox::Ok);
+        if (!use.box.shown && !box_button.isEmpty())
+            press = box->findChild<QAbstractButton *>(box_button);
+        if (use.box.shown)
+            use.later_boxes.append(seen);
+        else
+            use.box = seen;
+        if (press)
+            press->click();
+        else
+            box->reject(); // the test then fails on what it was shown
+        box_timer.start(0);
     });
     QTimer dialog_timer;
     dialog_timer.setSingleShot(true);
@@ -108,11 +133,39 @@ QStringList files_in(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+QString read_text(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : u"<missing>"_s;
+}
+
+// Presses OK with an opener that records what it is given and answers `opens`.
+Dialog_action press_ok_recording(QList<QUrl> &opened, bool opens = true)
+{
+    return [&opened, opens](QDialog *dialog) {
+        qobject_cast<Dialog_report *>(dialog)->set_report_opener([&opened, opens](const QUrl &document) {
+            opened.append(document);
+            return opens;
+        });
+        press_ok(dialog);
+    };
+}
+
+const QString open_button = u"pushButton_open_report"_s;
+
 } // namespace
+
+// The tests of a report started outside a prepared folder need the documents folder in the scratch home.
+#define SKIP_WITHOUT_SCRATCH_DOCUMENTS()                                                                     \
+    if (!documents_in_scratch_home())                                                                        \
+        QSKIP("the documents folder is moved into a scratch folder only through HOME, on systems of XDG folders")
 
 class Tst_dialog_report : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { move_home_to_scratch(); }
 
 private slots:
     void initTestCase();
@@ -124,8 +177,19 @@ private slots:
     void closing_writes_nothing_data();
     void closing_writes_nothing();
     void ok_writes_the_report();
+    void teachers_structure_picture_is_kept();
     void failures_data();
     void failures();
+
+    void report_outside_a_prepared_folder_goes_to_the_work_folder_data();
+    void report_outside_a_prepared_folder_goes_to_the_work_folder();
+    void second_report_reads_the_edited_fragment();
+    void report_that_cannot_be_opened_says_so();
+    void work_folder_that_cannot_be_made_is_an_open_error();
+
+private:
+    // Leaves the current folder as a student's may be: empty.
+    void empty_current_folder();
 
 private:
     QString templates;
@@ -169,6 +233,17 @@ void Tst_dialog_report::cleanup()
     results.reset();
     QVERIFY(QDir::setCurrent(start_folder));
     work.reset();
+    if (documents_in_scratch_home()) {
+        const QString own = work_folder();
+        QVERIFY(QFileInfo(own).isDir() ? QDir(own).removeRecursively() : !QFileInfo::exists(own) || QFile::remove(own));
+    }
+}
+
+void Tst_dialog_report::empty_current_folder()
+{
+    for (const QString &name : entries_of(work->path()))
+        QVERIFY(QFile::remove(work->filePath(name)) || QDir(work->filePath(name)).removeRecursively());
+    QCOMPARE(entries_of(work->path()), QStringList());
 }
 
 void Tst_dialog_report::form_and_defaults()
@@ -272,9 +347,13 @@ void Tst_dialog_report::ok_writes_the_report()
     QCOMPARE(use.box.icon, QMessageBox::Information);
     QCOMPARE(use.box.title, u"Отчёт"_s);
     QCOMPARE(use.box.text, u"Отчёт report.htm сгенерирован успешно!"_s);
+    // The teacher's fragments here win: the report is written here, and no working folder is made.
+    const QString document = QDir(QDir::currentPath()).filePath(u"report/report.htm"_s);
+    QCOMPARE(use.box.informative, u"Файл отчёта: "_s + QDir::toNativeSeparators(document));
+    QVERIFY(!QFileInfo::exists(work_folder()));
 
     const QString report = work->filePath(u"report"_s);
-    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
     QFile file(QDir(report).filePath(u"report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
@@ -304,6 +383,23 @@ void Tst_dialog_report::ok_writes_the_report()
     QVERIFY(!holds(up, QColor(255, 0, 0)));
     QVERIFY(holds(down, QColor(255, 0, 0)));
     QVERIFY(!holds(down, QColor(0, 142, 0)));
+    // The group's structure picture, which the document shows.
+    QCOMPARE(QImage(QDir(report).filePath(u"logic1.png"_s)), draw_logic_scheme(0));
+}
+
+void Tst_dialog_report::teachers_structure_picture_is_kept()
+{
+    QImage teachers(40, 30, QImage::Format_RGB32);
+    teachers.fill(Qt::blue);
+    const QString picture = work->filePath(u"report/logic1.png"_s);
+    QVERIFY(teachers.save(picture));
+    const QByteArray bytes = folder_state(work->filePath(u"report"_s)).value(u"logic1.png"_s);
+
+    const Dialog_use use = use_dialog(*results, press_ok);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    const QMap<QString, QByteArray> after = folder_state(work->filePath(u"report"_s));
+    QCOMPARE(after.keys(), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(after.value(u"logic1.png"_s), bytes);
 }
 
 void Tst_dialog_report::failures_data()
@@ -336,6 +432,9 @@ void Tst_dialog_report::failures_data()
                                           << u"Ошибка при записи файла report/report.htm"_s;
     QTest::newRow("picture is a folder") << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
                                          << u"Ошибка при записи файла report/2.png"_s;
+    QTest::newRow("structure picture is a folder")
+        << Folder_change([](QDir work) { QVERIFY(work.mkdir(u"report/logic1.png"_s)); }) << u"Ошибка при записи файла"_s
+        << u"Ошибка при записи файла report/logic1.png"_s;
 }
 
 void Tst_dialog_report::failures()
@@ -360,6 +459,105 @@ void Tst_dialog_report::failures()
     QCOMPARE(use.box.title, title);
     QCOMPARE(use.box.text, text);
     QCOMPARE(folder_state(work->filePath(u"report"_s)), before);
+}
+
+void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("OK") << QString() << false;
+    QTest::newRow("Открыть отчёт") << open_button << true;
+}
+
+void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder()
+{
+    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
+    QFETCH(QString, button);
+    QFETCH(bool, opens);
+    empty_current_folder();
+    if (QTest::currentTestFailed())
+        return;
+    const QString own = work_folder();
+    QVERIFY(!QFileInfo::exists(own));
+
+    QList<QUrl> opened;
+    const Dialog_use use = use_dialog(*results, press_ok_recording(opened), button);
+    QVERIFY(use.box.shown);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    QCOMPARE(use.box.title, u"Отчёт"_s);
+    QCOMPARE(use.box.text, u"Отчёт report.htm сгенерирован успешно!"_s);
+    const QString document = own + u"/report/report.htm"_s;
+    QCOMPARE(use.box.informative, u"Файл отчёта: "_s + QDir::toNativeSeparators(document));
+    QCOMPARE(use.box.buttons, (QStringList{u"OK"_s, u"Открыть отчёт"_s}));
+    QCOMPARE(opened, opens ? QList<QUrl>{QUrl::fromLocalFile(document)} : QList<QUrl>{});
+    QCOMPARE(use.later_boxes.size(), 0);
+
+    // The working folder holds the shipped fragments and the report with its pictures.
+    QStringList expected = report_fragment_names + QStringList{u"report"_s};
+    expected.sort();
+    QCOMPARE(entries_of(own), expected);
+    QCOMPARE(read_text(QDir(own).filePath(u"report5_zadanie.txt"_s)),
+             read_text(QDir(templates).filePath(u"report5_zadanie.txt"_s)));
+    QCOMPARE(files_in(QDir(own).filePath(u"report"_s)),
+             (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    const QString html = read_text(document);
+    QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
+    QVERIFY(html.contains(u"<img src=\"logic1.png\""_s));
+    QVERIFY(html.endsWith(u"</html>\n"_s));
+    QCOMPARE(QImage(QDir(own).filePath(u"report/1.png"_s)).size(), QSize(700, 420));
+    // Nothing was written where the program was started.
+    QCOMPARE(entries_of(work->path()), QStringList());
+}
+
+void Tst_dialog_report::second_report_reads_the_edited_fragment()
+{
+    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
+    empty_current_folder();
+    QList<QUrl> opened;
+    QCOMPARE(use_dialog(*results, press_ok_recording(opened)).box.icon, QMessageBox::Information);
+    const QString own = work_folder();
+    const QString edited = QDir(own).filePath(u"report3_prep.txt"_s);
+    QVERIFY(write_bytes(edited, u"<p class=\"teacher\">проверил "_s.toUtf8()));
+
+    const Dialog_use second = use_dialog(*results, [](QDialog *dialog) {
+        replace_text(dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s), u"Петров"_s);
+        press_ok(dialog);
+    });
+    QCOMPARE(second.box.icon, QMessageBox::Information);
+    QCOMPARE(read_text(edited), u"<p class=\"teacher\">проверил "_s);
+    const QString html = read_text(QDir(own).filePath(u"report/report.htm"_s));
+    QVERIFY2(html.contains(u"<p class=\"teacher\">проверил Петров</p>"_s), qPrintable(html));
+    QCOMPARE(entries_of(work->path()), QStringList());
+}
+
+void Tst_dialog_report::report_that_cannot_be_opened_says_so()
+{
+    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
+    empty_current_folder();
+    QList<QUrl> opened;
+    const Dialog_use use = use_dialog(*results, press_ok_recording(opened, false), open_button);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    const QString document = work_folder() + u"/report/report.htm"_s;
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+    QCOMPARE(use.later_boxes.size(), 1);
+    const Box_seen &warning = use.later_boxes.first();
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.title, u"Отчёт"_s);
+    QCOMPARE(warning.text, u"Не удалось открыть отчёт "_s + QDir::toNativeSeparators(document));
+}
+
+void Tst_dialog_report::work_folder_that_cannot_be_made_is_an_open_error()
+{
+    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
+    empty_current_folder();
+    const QString own = work_folder();
+    QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+    QVERIFY(write_bytes(own, "a file where the working folder would be"));
+    const Dialog_use use = use_dialog(*results, press_ok);
+    QCOMPARE(use.box.icon, QMessageBox::Critical);
+    QCOMPARE(use.box.title, u"Ошибка при открытии файла"_s);
+    QCOMPARE(use.box.text, u"Ошибка при открытии файла "_s + QDir::toNativeSeparators(own + u"/report/report.htm"_s));
+    QCOMPARE(entries_of(work->path()), QStringList());
 }
 
 QTEST_MAIN(Tst_dialog_report)
