@@ -1,11 +1,14 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "model/structure.h"
+#include "simulation/Figures.h"
 #include "simulation/System_model.h"
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -104,6 +107,52 @@ void verify_system_cover(const Run &run, int n, double end)
     }
 }
 
+// QCOMPARE of doubles allows a relative difference of 1e-12; figures
+// summed in the same order must agree in every bit.
+quint64 bits(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+
+// FNV-1a over every field of every record, element records first: equal
+// for two runs exactly when they kept the same records in the same order.
+std::uint64_t records_hash(const Run &run)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto fold = [&hash](const void *data, std::size_t size) {
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    };
+    for (const QList<Interval> *list : {&run.elem, &run.up, &run.down})
+        for (const Interval &r : *list) {
+            const unsigned char state = r.state;
+            fold(&r.row, sizeof r.row);
+            fold(&r.start, sizeof r.start);
+            fold(&r.end, sizeof r.end);
+            fold(&state, 1);
+        }
+    return hash;
+}
+
+// The chains_and_cover laws, with a Weibull failure scale that gives a mean near 89 h.
+void set_varied_laws(int gruppa, Dist_kind failure_kind, Dist_kind repair_kind, double test_time)
+{
+    Stage_params failure;
+    failure.liambda = 1e-2;
+    failure.t1 = failure_kind == DIST_VEIB ? 10000 : 100;
+    failure.sigma = 10;
+    failure.niu = 2;
+    failure.t = 100;
+    Stage_params repair;
+    repair.liambda = 0.1;
+    repair.t1 = 20;
+    repair.sigma = 3;
+    repair.niu = 1;
+    repair.t = 0.05;
+    set_assignment(gruppa, failure_kind, failure, repair_kind, repair, test_time);
+}
+
 double up_time(const QList<Interval> &up)
 {
     double sum = 0;
@@ -134,6 +183,9 @@ private slots:
     void undefined_period_at_rate_zero_never_ends();
     void uniform_ends_are_drawn_again_data();
     void uniform_ends_are_drawn_again();
+
+    void seeded_runs_keep_their_records_and_figures_data();
+    void seeded_runs_keep_their_records_and_figures();
 
     void availability_matches_exact_value_data();
     void availability_matches_exact_value();
@@ -348,6 +400,88 @@ void Tst_system_model::uniform_ends_are_drawn_again()
     QCOMPARE(run.elem[0].end, finite);
     QVERIFY(run.elem.size() > 3);
     QVERIFY(!run.down.isEmpty());
+}
+
+void Tst_system_model::seeded_runs_keep_their_records_and_figures_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<int>("failure_kind");
+    QTest::addColumn<int>("repair_kind");
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<qint64>("events");
+    QTest::addColumn<qsizetype>("up_periods");
+    QTest::addColumn<qsizetype>("down_periods");
+    QTest::addColumn<double>("t0");
+    QTest::addColumn<double>("tv");
+    QTest::addColumn<double>("kg");
+    QTest::addColumn<double>("max_up");
+    QTest::addColumn<double>("max_down");
+    QTest::addColumn<quint64>("hash");
+    // Taken from the runs as the program made them before the figures were
+    // summed during the run: a seed's run keeps its records and figures.
+    QTest::newRow("group 0, exp/exp")
+        << 0 << int(DIST_EXP) << int(DIST_EXP) << 1e5 << 5 << qint64(5470) << qsizetype(37)
+        << qsizetype(36) << 0x1.5152ed0fd173ep+11 << 0x1.0e6e0a26caae4p+2 << 0x1.ff33167633becp-1
+        << 0x1.291f7ec17466p+13 << 0x1.055a8093a8p+4 << quint64(0x18648db0fd0324d8ull);
+    QTest::newRow("group 1, normal/weibull")
+        << 1 << int(DIST_NORM) << int(DIST_VEIB) << 1e5 << 5 << qint64(9959) << qsizetype(403)
+        << qsizetype(402) << 0x1.e1853982aef4dp+7 << 0x1.d96a39e481014p+2 << 0x1.f0bcfcb632df9p-1
+        << 0x1.85a80281331cp+10 << 0x1.394993fdd4ap+5 << quint64(0x4f81a1bef979275cull);
+    QTest::newRow("group 1, weibull/normal")
+        << 1 << int(DIST_VEIB) << int(DIST_NORM) << 1e5 << 5 << qint64(11062) << qsizetype(525)
+        << qsizetype(524) << 0x1.6ee0a01cb1084p+7 << 0x1.c341eeba31f7cp+2 << 0x1.ed0c6bc100e3dp-1
+        << 0x1.0e36c522db04p+10 << 0x1.70222044408p+4 << quint64(0xeada687bdda0cc7eull);
+    QTest::newRow("group 2, fixed laws")
+        << 2 << int(DIST_EXP) << int(DIST_EXP) << 1e5 << 5 << qint64(15521) << qsizetype(4748)
+        << qsizetype(4747) << 0x1.30a1e9b98bebp+3 << 0x1.7169cf33a5aacp+3 << 0x1.cecafff34563p-2
+        << 0x1.aa59057df48p+5 << 0x1.9983caf7284p+6 << quint64(0xc6c8745e14f652f8ull);
+    QTest::newRow("group 1, exp/exp, 10^6 h")
+        << 1 << int(DIST_EXP) << int(DIST_EXP) << 1e6 << 7 << qint64(108844) << qsizetype(1462)
+        << qsizetype(1461) << 0x1.5445a01bf29dcp+9 << 0x1.b9f9fa1c76547p+1 << 0x1.fd6a5319b90a1p-1
+        << 0x1.5165b0fbbb9ap+12 << 0x1.81cf5914dp+4 << quint64(0x0a4eda8352d2951full);
+    QTest::newRow("group 0, weibull/weibull, 10^6 h")
+        << 0 << int(DIST_VEIB) << int(DIST_VEIB) << 1e6 << 9 << qint64(55454) << qsizetype(863)
+        << qsizetype(862) << 0x1.1fd6e7252a34cp+10 << 0x1.d98d99289a817p+2 << 0x1.fcbb097bdfbb9p-1
+        << 0x1.0aa8515638fap+13 << 0x1.8c2272014cp+5 << quint64(0x4df947b634325a88ull);
+    QTest::newRow("group 1, normal/normal, 10^6 h")
+        << 1 << int(DIST_NORM) << int(DIST_NORM) << 1e6 << 13 << qint64(99946) << qsizetype(3991)
+        << qsizetype(3990) << 0x1.e67b93831d7f5p+7 << 0x1.d4c06957c3b97p+2 << 0x1.f108a7a910ae1p-1
+        << 0x1.194291452288p+12 << 0x1.ac0c781a58p+4 << quint64(0x9b7faecea1bc7f6dull);
+}
+
+void Tst_system_model::seeded_runs_keep_their_records_and_figures()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure_kind);
+    QFETCH(int, repair_kind);
+    QFETCH(double, test_time);
+    QFETCH(int, seed);
+    QFETCH(qint64, events);
+    QFETCH(qsizetype, up_periods);
+    QFETCH(qsizetype, down_periods);
+    QFETCH(double, t0);
+    QFETCH(double, tv);
+    QFETCH(double, kg);
+    QFETCH(double, max_up);
+    QFETCH(double, max_down);
+    QFETCH(quint64, hash);
+    random_source::seed(seed);
+    set_varied_laws(gruppa, Dist_kind(failure_kind), Dist_kind(repair_kind), test_time);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    QCOMPARE(run.result.stopped_at, test_time);
+    QCOMPARE(run.result.events, events);
+    QCOMPARE(run.up.size(), up_periods);
+    QCOMPARE(run.down.size(), down_periods);
+    QCOMPARE(records_hash(run), hash);
+    // Bit for bit: the same sums in the same order.
+    const Figures f = compute_figures(run.up, run.down);
+    QCOMPARE(bits(f.t0), bits(t0));
+    QCOMPARE(bits(f.tv), bits(tv));
+    QCOMPARE(bits(f.kg), bits(kg));
+    QCOMPARE(bits(f.max_up), bits(max_up));
+    QCOMPARE(bits(f.max_down), bits(max_down));
 }
 
 void Tst_system_model::availability_matches_exact_value_data()
