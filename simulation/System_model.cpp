@@ -1,7 +1,6 @@
 #include "System_model.h"
 
 #include "model/exact_values.h"
-#include "model/generators.h"
 #include "model/structure.h"
 #include "platform/cpu_state.h"
 #include "platform/huge_pages.h"
@@ -9,110 +8,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <type_traits>
+
+// The lists a run appends its records to.
+struct System_model::Records
+{
+    QList<Interval> &elem;
+    QList<Interval> &up;
+    QList<Interval> &down;
+};
 
 namespace {
 
-// U = 0 would make an exponential period of a positive rate infinite: the
-// element would never fail again. Such a U is drawn again.
-double draw_exp(const System_model::Drawn_law &drawn)
-{
-    if (!(drawn.law.a > 0))
-        return rand_exp(drawn.law.a);
-    double u;
-    do
-        u = rand_uniform();
-    while (u == 0.0);
-    return exp_from_uniform(u, drawn.factor);
-}
-
-// U = 1 makes a Weibull period infinite (undefined at scale 0).
-double draw_veib(const System_model::Drawn_law &drawn)
-{
-    double u;
-    do
-        u = rand_uniform();
-    while (u == 1.0);
-    return veib_from_uniform(u, drawn.law.b, drawn.factor);
-}
-
-// A period undefined at rate 0 never ends, like every other draw at that
-// rate; a negative one (a normal law near 0) must not move the clock back.
-double draw(const System_model::Drawn_law &drawn)
-{
-    double d;
-    switch (drawn.law.kind) {
-    case DIST_EXP:
-        d = draw_exp(drawn);
-        break;
-    case DIST_NORM:
-        d = rand_norm(drawn.law.a, drawn.law.b);
-        break;
-    default:
-        d = draw_veib(drawn);
-    }
-    if (std::isnan(d))
-        return std::numeric_limits<double>::infinity();
-    return d < 0 ? 0.0 : d;
-}
-
-// Uniform draws taken ahead in blocks, with their logarithms, for runs whose
-// laws are all exponential: the logarithms of a block do not wait for one
-// another, while each event of a run waits for the one before it. The draws
-// keep the order of the sequence.
-class Log_uniforms
-{
-public:
-    void next(double &u, double &log_u)
-    {
-        if (pos == block)
-            refill();
-        u = values[pos];
-        log_u = logs[pos];
-        ++pos;
-    }
-
-private:
-    void refill()
-    {
-        for (int i = 0; i < block; ++i)
-            values[i] = rand_uniform();
-        for (int i = 0; i < block; ++i)
-            logs[i] = std::log(values[i]);
-        pos = 0;
-    }
-
-    static constexpr int block = 256;
-    double values[block];
-    double logs[block];
-    int pos = block;
-};
-
-// draw() of an exponential law, from the block.
-double draw_exp(const System_model::Drawn_law &drawn, Log_uniforms &uniforms)
-{
-    double u, log_u;
-    do
-        uniforms.next(u, log_u);
-    while (u == 0.0 && drawn.law.a > 0);
-    const double d = exp_from_log(log_u, drawn.factor);
-    if (std::isnan(d))
-        return std::numeric_limits<double>::infinity();
-    return d < 0 ? 0.0 : d;
-}
-
-// The constant of a law's draws, computed once per run.
-System_model::Drawn_law drawn_law(const Law &law)
-{
-    switch (law.kind) {
-    case DIST_EXP:
-        return {law, exp_factor(law.a)};
-    case DIST_VEIB:
-        return {law, veib_exponent(law.a)};
-    default:
-        return {law, 0.0};
-    }
-}
+// Why one stretch of a run ended.
+enum class Stretch_end { Test_time, Clock_stalled, Record_budget };
 
 } // namespace
 
@@ -135,7 +44,7 @@ void System_model::choose_laws()
 
 // The element records a run is expected to make, a little above the mean, so
 // that the list is allocated once; 0 when the laws give no finite estimate.
-qsizetype System_model::expected_records() const
+qsizetype System_model::expected_records(std::int64_t record_budget) const
 {
     double records = 0;
     for (int i = 0; i < element_count; ++i) {
@@ -145,7 +54,7 @@ qsizetype System_model::expected_records() const
         records += 2 * assignment.test_time / cycle + 1;
     }
     records += 4 * std::sqrt(records) + 16;
-    const double limit = double(max_events + element_count);
+    const double limit = double(std::max<std::int64_t>(record_budget, 0) + element_count);
     return records < limit ? qsizetype(records) : qsizetype(limit);
 }
 
@@ -160,33 +69,22 @@ int System_model::earliest_element() const
 }
 
 Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
-                             QList<Interval> &down_intervals)
+                             QList<Interval> &down_intervals, std::int64_t record_budget)
 {
     load_params();
-    return run(assignment, elem_intervals, up_intervals, down_intervals);
+    return run(assignment, elem_intervals, up_intervals, down_intervals, record_budget);
 }
 
 Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
-                             QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+                             QList<Interval> &up_intervals, QList<Interval> &down_intervals,
+                             std::int64_t record_budget)
 {
     assignment = run_assignment;
     choose_laws();
-    bool all_exponential = true;
-    for (int i = 0; i < element_count; ++i)
-        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
-                          && laws[1][i].law.kind == DIST_EXP;
-
-    elem_intervals.reserve(elem_intervals.size() + expected_records());
+    elem_intervals.reserve(elem_intervals.size() + expected_records(record_budget));
     advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
-    clear_avx_upper_state();
-    Run_result result;
-    if (all_exponential) {
-        auto uniforms = std::make_unique<Log_uniforms>();
-        result = simulate([&uniforms](const Drawn_law &law) { return draw_exp(law, *uniforms); },
-                          elem_intervals, up_intervals, down_intervals);
-    } else {
-        result = simulate(draw, elem_intervals, up_intervals, down_intervals);
-    }
+    Records records{elem_intervals, up_intervals, down_intervals};
+    const Run_result result = run_laws(&records, record_budget);
     // The charts keep these lists as long as they are shown: give back what
     // growth or the estimate left unused, when that is worth a copy.
     for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
@@ -195,9 +93,30 @@ Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &
     return result;
 }
 
+Run_result System_model::run(const Assignment &run_assignment)
+{
+    assignment = run_assignment;
+    choose_laws();
+    return run_laws(nullptr, 0);
+}
+
+Run_result System_model::run_laws(Records *records, std::int64_t record_budget)
+{
+    bool all_exponential = true;
+    for (int i = 0; i < element_count; ++i)
+        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
+                          && laws[1][i].law.kind == DIST_EXP;
+    clear_avx_upper_state();
+    if (all_exponential) {
+        auto uniforms = std::make_unique<Log_uniforms>();
+        return simulate([&uniforms](const Drawn_law &law) { return draw_exp_period(law, *uniforms); },
+                        records, record_budget);
+    }
+    return simulate(draw_period, records, record_budget);
+}
+
 template <typename Draw>
-Run_result System_model::simulate(Draw draw_period, QList<Interval> &elem_intervals,
-                                  QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+Run_result System_model::simulate(Draw draw, Records *records, std::int64_t record_budget)
 {
     const int n = element_count;
     const double end_time = assignment.test_time;
@@ -206,63 +125,131 @@ Run_result System_model::simulate(Draw draw_period, QList<Interval> &elem_interv
     element_states = std::make_unique<std::uint8_t[]>(n);
     double *const times = event_times.get();
     std::uint8_t *const states = element_states.get();
+
+    // Where the run stands between its stretches: the clock, the system
+    // period open since `open.start`, and the event found but not processed.
+    double t = 0.0;
+    Interval open{n, 0.0, 0.0, false};
+    bool previous = false;
+    std::int64_t stalled = 0;
+    std::int64_t events = 0;
+    int pending = -1;
+    Period_totals totals;
+
+    // A period starts for element i in the state it has just entered and
+    // never runs past the end of the test.
+    const auto start_period = [&](int i, auto record) {
+        const double start = times[i];
+        double end = start + draw(laws[states[i]][i]);
+        if (end > end_time)
+            end = end_time;
+        times[i] = end;
+        if constexpr (decltype(record)::value)
+            records->elem.append(Interval{i, start, end, states[i] != 0});
+    };
+
+    // Runs from where the run stands until the test time, a stalled clock, or
+    // (while recording) the event limit. The state is copied into locals for
+    // the loop: stores to the event times cannot alias them.
+    const auto stretch = [&](auto record, std::int64_t event_limit) {
+        constexpr bool recording = decltype(record)::value;
+        double now = t;
+        Interval period = open;
+        bool was_up = previous;
+        std::int64_t passes = stalled;
+        std::int64_t count = events;
+        Period_totals sums = totals;
+        const auto close = [&](double at) {
+            period.end = at;
+            sums.add(period.state, at - period.start);
+            if constexpr (recording)
+                (period.state ? records->up : records->down).append(period);
+        };
+        const auto process = [&](int k) {
+            states[k] = !states[k];
+            start_period(k, record);
+            ++count;
+        };
+
+        if (pending >= 0)
+            process(pending);
+        pending = -1;
+        Stretch_end why;
+        for (;;) {
+            const bool s = structure_up(gruppa, states);
+            if (s != was_up) {
+                if (now != 0)
+                    close(now);
+                period.start = now;
+                period.state = s;
+                was_up = s;
+            }
+            const int k = earliest(times, n);
+            const double next = times[k];
+            passes = next > now ? 0 : passes + 1;
+            now = next;
+            if (now >= end_time) {
+                close(now);
+                why = Stretch_end::Test_time;
+                break;
+            }
+            if (passes >= max_stalled_passes) {
+                close(now);
+                why = Stretch_end::Clock_stalled;
+                break;
+            }
+            if (recording && count >= event_limit) {
+                // The kept records end cleanly at the clock; the period
+                // itself goes on, and is added to the sums when it ends.
+                Interval cut = period;
+                cut.end = now;
+                (cut.state ? records->up : records->down).append(cut);
+                pending = k;
+                why = Stretch_end::Record_budget;
+                break;
+            }
+            process(k);
+        }
+        t = now;
+        open = period;
+        previous = was_up;
+        stalled = passes;
+        events = count;
+        totals = sums;
+        return why;
+    };
+
     for (int i = 0; i < n; ++i) {
         times[i] = 0.0;
         states[i] = 1;
     }
-
-    // A period starts for element i in the state it has just entered and
-    // never runs past the end of the test.
-    const auto start_period = [&](int i) {
-        const double start = times[i];
-        double end = start + draw_period(laws[states[i]][i]);
-        if (end > end_time)
-            end = end_time;
-        times[i] = end;
-        elem_intervals.append(Interval{i, start, end, states[i] != 0});
-    };
-
-    Interval open{n, 0.0, 0.0, false};
-    const auto close_open = [&](double at) {
-        open.end = at;
-        (open.state ? up_intervals : down_intervals).append(open);
-    };
-    bool previous = false;
-    double t = 0.0;
-    Run_result result;
-
-    for (int i = 0; i < n; ++i)
-        start_period(i);
-
-    std::int64_t stalled = 0;
-    while (t < end_time) {
-        const bool s = structure_up(gruppa, states);
-        if (s != previous) {
-            if (t != 0)
-                close_open(t);
-            open.start = t;
-            open.state = s;
-        }
-        const int k = earliest(times, n);
-        const double next = times[k];
-        stalled = next > t ? 0 : stalled + 1;
-        t = next;
-        if (t >= end_time) {
-            close_open(t);
-            break;
-        }
-        if (result.events >= max_events || stalled >= max_stalled_passes) {
-            result.stop = stalled >= max_stalled_passes ? Run_result::Clock_stalled
-                                                        : Run_result::Event_limit;
-            close_open(t);
-            break;
-        }
-        states[k] = !states[k];
-        start_period(k);
-        ++result.events;
-        previous = s;
+    for (int i = 0; i < n; ++i) {
+        if (records)
+            start_period(i, std::true_type{});
+        else
+            start_period(i, std::false_type{});
     }
+
+    Run_result result;
+    Stretch_end why = Stretch_end::Test_time;
+    bool cut = false;
+    if (t < end_time) {
+        why = records ? stretch(std::true_type{}, record_budget) : stretch(std::false_type{}, 0);
+        if (why == Stretch_end::Record_budget) {
+            cut = true;
+            result.recorded_events = events;
+            result.records_end = t;
+            why = stretch(std::false_type{}, 0);
+        }
+    }
+    result.stop = why == Stretch_end::Clock_stalled ? Run_result::Clock_stalled : Run_result::Completed;
     result.stopped_at = t;
+    result.events = events;
+    result.periods = totals;
+    if (records && !cut) {
+        result.recorded_events = events;
+        result.records_end = t;
+    }
 
     event_times.reset();
     element_states.reset();

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -43,10 +44,10 @@ struct Run
     QList<Interval> elem, up, down;
     Run_result result;
 
-    Run()
+    explicit Run(std::int64_t record_budget = System_model::max_events)
     {
         System_model model;
-        result = model.run(elem, up, down);
+        result = model.run(elem, up, down, record_budget);
     }
 
     // System periods in the order they were closed: they alternate, so the
@@ -178,7 +179,8 @@ private slots:
     void exact_times_at_the_end_are_not_processed();
 
     void stalled_clock_ends_the_run();
-    void event_limit_ends_the_run();
+    void record_budget_ends_the_records_not_the_run();
+    void stalled_clock_past_the_budget_ends_the_run();
     void negative_normal_draws_count_as_zero();
     void undefined_period_at_rate_zero_never_ends();
     void uniform_ends_are_drawn_again_data();
@@ -186,6 +188,8 @@ private slots:
 
     void seeded_runs_keep_their_records_and_figures_data();
     void seeded_runs_keep_their_records_and_figures();
+    void seeded_runs_past_the_budget_keep_their_figures_data();
+    void seeded_runs_past_the_budget_keep_their_figures();
 
     void availability_matches_exact_value_data();
     void availability_matches_exact_value();
@@ -325,22 +329,45 @@ void Tst_system_model::stalled_clock_ends_the_run()
     QCOMPARE(run.up.size() + run.down.size(), 1);
 }
 
-void Tst_system_model::event_limit_ends_the_run()
+void Tst_system_model::record_budget_ends_the_records_not_the_run()
 {
-    // Rates of 100 and 10 per hour over 10^7 hours: billions of events.
+    // Rates of 100 and 10 per hour over 1.2 * 10^5 hours: about 6.5 million events.
     random_source::seed(3);
-    set_assignment(0, DIST_EXP, exponential(100), DIST_EXP, exponential(10), 1e7);
+    set_assignment(0, DIST_EXP, exponential(100), DIST_EXP, exponential(10), 1.2e5);
     const Run run;
-    QCOMPARE(run.result.stop, Run_result::Event_limit);
-    QCOMPARE(run.result.events, System_model::max_events);
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    QCOMPARE(run.result.stopped_at, 1.2e5);
+    QVERIFY(run.result.events > System_model::max_events + 2'000'000);
+    QVERIFY(run.result.records_cut());
+    QCOMPARE(run.result.recorded_events, System_model::max_events);
+    // The kept records are those the run made before it went on past them,
+    // when it stopped at the budget: taken from the program as it was then.
+    QCOMPARE(records_hash(run), quint64(0xd0155a4f75ecfba9ull));
+    QCOMPARE(bits(run.result.records_end), bits(0x1.1e5c3ac6469d8p+16));
     QCOMPARE(run.elem.size(), System_model::max_events + 3);
     QVERIFY(run.up.size() + run.down.size() <= System_model::max_events + 1);
-    QVERIFY(run.result.stopped_at > 0 && run.result.stopped_at < 1e7);
-    // The open system period is closed at the clock.
-    QCOMPARE(run.system().last().end, run.result.stopped_at);
-    QCOMPARE(run.system().first().start, 0.0);
-    // Lists hold no unused growth.
+    verify_chains(run.elem, 3, run.result.records_end);
+    verify_system_cover(run, 3, run.result.records_end);
+    // The whole test is in the figures: up and down time add up to it.
+    const Period_totals &periods = run.result.periods;
+    QVERIFY(periods.up_periods > run.up.size());
+    QVERIFY(std::abs(periods.up_time + periods.down_time - 1.2e5) < 1e-6);
+    // Lists hold no unused growth: a run keeps at most its budget, whatever its length.
     QCOMPARE(run.elem.capacity(), run.elem.size());
+    QVERIFY(run.up.capacity() <= run.up.size() + run.up.size() / 8 + 16);
+    QVERIFY(run.down.capacity() <= run.down.size() + run.down.size() / 8 + 16);
+}
+
+void Tst_system_model::stalled_clock_past_the_budget_ends_the_run()
+{
+    set_assignment(0, DIST_NORM, normal(0, 0), DIST_VEIB, Stage_params{}, 1e5);
+    const Run run(10);
+    QCOMPARE(run.result.stop, Run_result::Clock_stalled);
+    QCOMPARE(run.result.stopped_at, 0.0);
+    QCOMPARE(run.result.recorded_events, 10);
+    QCOMPARE(run.elem.size(), 13);
+    QVERIFY(run.result.events >= System_model::max_stalled_passes - 1);
+    QVERIFY(run.result.events <= System_model::max_stalled_passes + 3);
 }
 
 void Tst_system_model::negative_normal_draws_count_as_zero()
@@ -482,6 +509,80 @@ void Tst_system_model::seeded_runs_keep_their_records_and_figures()
     QCOMPARE(bits(f.kg), bits(kg));
     QCOMPARE(bits(f.max_up), bits(max_up));
     QCOMPARE(bits(f.max_down), bits(max_down));
+    // The run's own sums are those of its lists.
+    const Figures running = run.result.figures();
+    QCOMPARE(bits(running.t0), bits(t0));
+    QCOMPARE(bits(running.tv), bits(tv));
+    QCOMPARE(bits(running.kg), bits(kg));
+    QCOMPARE(bits(running.max_up), bits(max_up));
+    QCOMPARE(bits(running.max_down), bits(max_down));
+    QCOMPARE(run.result.periods.up_periods, up_periods);
+    QCOMPARE(run.result.periods.down_periods, down_periods);
+    QCOMPARE(bits(run.result.periods.up_time), bits(up_time(run.up)));
+    QVERIFY(!run.result.records_cut());
+    QCOMPARE(run.result.recorded_events, events);
+    QCOMPARE(run.result.records_end, test_time);
+}
+
+void Tst_system_model::seeded_runs_past_the_budget_keep_their_figures_data()
+{
+    seeded_runs_keep_their_records_and_figures_data();
+}
+
+void Tst_system_model::seeded_runs_past_the_budget_keep_their_figures()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure_kind);
+    QFETCH(int, repair_kind);
+    QFETCH(double, test_time);
+    QFETCH(int, seed);
+    QFETCH(qint64, events);
+    QFETCH(qsizetype, up_periods);
+    QFETCH(qsizetype, down_periods);
+    QFETCH(double, t0);
+    QFETCH(double, tv);
+    QFETCH(double, kg);
+    QFETCH(double, max_up);
+    QFETCH(double, max_down);
+    set_varied_laws(gruppa, Dist_kind(failure_kind), Dist_kind(repair_kind), test_time);
+    const int n = get_element_count();
+    // A budget of a third of the events, of none, and a run without lists:
+    // the same draws, so the same figures as the whole run's lists give.
+    for (const qint64 budget : {events / 3, qint64(0), qint64(-1)}) {
+        random_source::seed(seed);
+        std::optional<Run> run;
+        Run_result result;
+        if (budget >= 0) {
+            run.emplace(budget);
+            result = run->result;
+        } else {
+            System_model model;
+            result = model.run(Assignment::from_store());
+        }
+        const QString which = QString("budget %1").arg(budget);
+        QVERIFY2(result.stop == Run_result::Completed, qPrintable(which));
+        QCOMPARE(result.stopped_at, test_time);
+        QCOMPARE(result.events, events);
+        QVERIFY(result.records_cut());
+        QCOMPARE(result.periods.up_periods, up_periods);
+        QCOMPARE(result.periods.down_periods, down_periods);
+        const Figures f = result.figures();
+        QCOMPARE(bits(f.t0), bits(t0));
+        QCOMPARE(bits(f.tv), bits(tv));
+        QCOMPARE(bits(f.kg), bits(kg));
+        QCOMPARE(bits(f.max_up), bits(max_up));
+        QCOMPARE(bits(f.max_down), bits(max_down));
+        if (!run) {
+            QCOMPARE(result.recorded_events, 0);
+            continue;
+        }
+        // The records stop at the budget, cleanly at the time they reach.
+        QCOMPARE(result.recorded_events, budget);
+        QCOMPARE(run->elem.size(), budget + n);
+        QVERIFY(result.records_end > 0 && result.records_end < test_time);
+        verify_chains(run->elem, n, result.records_end);
+        verify_system_cover(*run, n, result.records_end);
+    }
 }
 
 void Tst_system_model::availability_matches_exact_value_data()
