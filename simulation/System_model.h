@@ -8,7 +8,6 @@
 #include <QList>
 
 #include <cstdint>
-#include <memory>
 
 // How a run ended, its figures, and how far its records go.
 struct Run_result
@@ -57,34 +56,13 @@ public:
     // A run that keeps no records at all, for callers that need the figures only.
     Run_result run(const Assignment &assignment);
 
-    bool system_up() const;
-    int earliest_element() const;
-
-    // Index of the smallest of times[0..n-1]; ties go to the lowest index.
-    // Without branches: which element comes next is random, and a branch on
-    // it would be mispredicted at nearly every event.
-    static int earliest(const double *times, int n)
-    {
-        int k = 0;
-        double best = times[0];
-        for (int i = 1; i < n; ++i) {
-            const int later = best > times[i];
-            k ^= (k ^ i) & -later;
-            best = later ? times[i] : best;
-        }
-        return k;
-    }
-
 private:
-    struct Records;
-    Run_result run_laws(Records *records, std::int64_t record_budget);
-    template <typename Draw>
-    Run_result simulate(Draw draw, Records *records, std::int64_t record_budget);
+    // With null lists, a run that keeps no records.
+    Run_result run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
+                        QList<Interval> *down_intervals, std::int64_t record_budget);
     void choose_laws();
     qsizetype expected_records(std::int64_t record_budget) const;
 
-    std::unique_ptr<double[]> event_times;
-    std::unique_ptr<std::uint8_t[]> element_states;
     Assignment assignment;
     // Between 1 and 6, whatever the assignment says.
     std::int32_t element_count = 0;

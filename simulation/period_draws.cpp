@@ -11,3 +11,12 @@ Drawn_law drawn_law(const Law &law)
         return {law, 0.0};
     }
 }
+
+void Log_uniforms::refill()
+{
+    for (int i = 0; i < block; ++i)
+        values[i] = rand_uniform();
+    for (int i = 0; i < block; ++i)
+        logs[i] = std::log(values[i]);
+    pos = 0;
+}

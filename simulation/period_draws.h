@@ -83,7 +83,7 @@ class Log_uniforms
 public:
     void next(double &u, double &log_u)
     {
-        if (pos == block)
+        if (pos == block) [[unlikely]]
             refill();
         u = values[pos];
         log_u = logs[pos];
@@ -91,14 +91,9 @@ public:
     }
 
 private:
-    void refill()
-    {
-        for (int i = 0; i < block; ++i)
-            values[i] = rand_uniform();
-        for (int i = 0; i < block; ++i)
-            logs[i] = std::log(values[i]);
-        pos = 0;
-    }
+    // Out of line: its calls of log() would otherwise make the caller's
+    // loop keep its values on the stack at every event.
+    void refill();
 
     static constexpr int block = 256;
     double values[block];
