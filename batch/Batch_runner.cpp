@@ -14,9 +14,9 @@ QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
         QList<Interval> elem, up, down;
         Run_summary summary;
         summary.result = model.run(elem, up, down);
-        summary.figures = compute_figures(up, down);
-        summary.up_periods = up.size();
-        summary.down_periods = down.size();
+        summary.figures = summary.result.figures();
+        summary.up_periods = summary.result.periods.up_periods;
+        summary.down_periods = summary.result.periods.down_periods;
         summaries.append(summary);
         if (i == 0 && first_up && first_down) {
             *first_up = up;

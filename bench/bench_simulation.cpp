@@ -1,7 +1,9 @@
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
+#include "simulation/Figures.h"
 #include "simulation/System_model.h"
+#include "simulation/period_draws.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +59,100 @@ void variates_and_records_1e6(benchmark::State &state)
     }
 }
 
+// Group 1 with both stages of one law, mean periods of 50 and 5 h (Weibull:
+// shape 2), over the time that gives about a million events.
+Assignment million_event_group_1(Dist_kind kind)
+{
+    Assignment a = Assignment::of_group(1);
+    a.kinds[STAGE_BEZOTKAZ] = kind;
+    a.kinds[STAGE_VOSST] = kind;
+    Stage_params &failure = a.params[STAGE_BEZOTKAZ];
+    Stage_params &repair = a.params[STAGE_VOSST];
+    failure.liambda = 0.02;
+    repair.liambda = 0.2;
+    failure.t1 = kind == DIST_VEIB ? 3183.1 : 50; // Weibull: sqrt(3183.1) * Gamma(1.5) = 50
+    failure.sigma = 10;
+    failure.niu = 2;
+    repair.t1 = kind == DIST_VEIB ? 31.831 : 5;
+    repair.sigma = 1;
+    repair.niu = 2;
+    a.test_time = 1e6 * 55 / 12; // 6 elements, two events per 55 h cycle
+    return a;
+}
+
+const char *law_label(Dist_kind kind)
+{
+    return law_key(kind);
+}
+
+// The least a run that keeps only its figures pays: one period drawn per
+// event, with the simulation's draws, and one addition to the running sums.
+void floor_running_sums(benchmark::State &state)
+{
+    const Dist_kind kind = Dist_kind(state.range(0));
+    const Assignment a = million_event_group_1(kind);
+    random_source::seed(1);
+    System_model model;
+    const std::int64_t events = model.run(a).events;
+    const Element_laws element = a.element_laws(0);
+    const Drawn_law laws[2] = {drawn_law(element.repair), drawn_law(element.failure)};
+    const auto sum_periods = [&](auto draw) {
+        Period_totals totals;
+        for (std::int64_t i = 0; i < events; ++i) {
+            const bool up = (i & 1) == 0;
+            totals.add(up, draw(laws[up]));
+        }
+        benchmark::DoNotOptimize(totals);
+    };
+    for (auto _ : state) {
+        if (kind == DIST_EXP) {
+            Log_uniforms uniforms;
+            sum_periods([&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); });
+        } else {
+            sum_periods(draw_period);
+        }
+    }
+    state.SetLabel(law_label(kind));
+    state.counters["events"] = double(events);
+}
+
+// The same assignments simulated, keeping the records or only the figures.
+void simulation_with_records(benchmark::State &state)
+{
+    const Dist_kind kind = Dist_kind(state.range(0));
+    const Assignment a = million_event_group_1(kind);
+    random_source::seed(1);
+    System_model model;
+    std::int64_t events = 0;
+    for (auto _ : state) {
+        QList<Interval> elem, up, down;
+        events = model.run(a, elem, up, down).events;
+        benchmark::DoNotOptimize(elem.constData());
+    }
+    state.SetLabel(law_label(kind));
+    state.counters["events"] = double(events);
+}
+
+void simulation_without_records(benchmark::State &state)
+{
+    const Dist_kind kind = Dist_kind(state.range(0));
+    const Assignment a = million_event_group_1(kind);
+    random_source::seed(1);
+    System_model model;
+    std::int64_t events = 0;
+    for (auto _ : state) {
+        const Run_result result = model.run(a);
+        events = result.events;
+        benchmark::DoNotOptimize(result.periods);
+    }
+    state.SetLabel(law_label(kind));
+    state.counters["events"] = double(events);
+}
+
 } // namespace
 
 BENCHMARK(simulation_1e6_events)->Unit(benchmark::kMillisecond);
 BENCHMARK(variates_and_records_1e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_running_sums)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(simulation_with_records)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(simulation_without_records)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);

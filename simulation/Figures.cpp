@@ -2,30 +2,30 @@
 
 namespace {
 
-// Mean and largest length, summed in list order; both 0 for an empty list.
-void mean_and_max(const QList<Interval> &intervals, double &mean, double &max)
+double mean(double sum, std::int64_t count)
 {
-    mean = 0.0;
-    max = 0.0;
-    if (intervals.isEmpty())
-        return;
-    double sum = 0.0;
-    for (const Interval &interval : intervals) {
-        const double length = interval.end - interval.start;
-        sum += length;
-        if (length > max)
-            max = length;
-    }
-    mean = sum / intervals.size();
+    return count > 0 ? sum / double(count) : 0.0;
 }
 
 } // namespace
 
-Figures compute_figures(const QList<Interval> &up_intervals, const QList<Interval> &down_intervals)
+Figures figures_of(const Period_totals &totals)
 {
     Figures f;
-    mean_and_max(up_intervals, f.t0, f.max_up);
-    mean_and_max(down_intervals, f.tv, f.max_down);
+    f.t0 = mean(totals.up_time, totals.up_periods);
+    f.tv = mean(totals.down_time, totals.down_periods);
+    f.max_up = totals.max_up;
+    f.max_down = totals.max_down;
     f.kg = f.t0 / (f.tv + f.t0);
     return f;
+}
+
+Figures compute_figures(const QList<Interval> &up_intervals, const QList<Interval> &down_intervals)
+{
+    Period_totals totals;
+    for (const Interval &interval : up_intervals)
+        totals.add(true, interval.end - interval.start);
+    for (const Interval &interval : down_intervals)
+        totals.add(false, interval.end - interval.start);
+    return figures_of(totals);
 }

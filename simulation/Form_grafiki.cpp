@@ -54,7 +54,10 @@ void Form_grafiki::drawGrafiki()
     QList<Interval> down_intervals;
     const Run_result result = model->run(elem_intervals, up_intervals, down_intervals);
 
-    const Figures figures = compute_figures(up_intervals, down_intervals);
+    // The labels give the whole run's figures; the charts show and scale the
+    // records it kept, which past the record budget are its beginning only.
+    const Figures figures = result.figures();
+    const Figures kept = result.records_cut() ? compute_figures(up_intervals, down_intervals) : figures;
     t0 = figures.t0;
     tv = figures.tv;
     kg = figures.kg;
@@ -66,13 +69,13 @@ void Form_grafiki::drawGrafiki()
     Diagramma *diagramma = frame_diagramma->diagramma();
     diagramma->set_intervals(elem_intervals, up_intervals, down_intervals);
     diagramma->set_t_max(get_test_time());
-    // A run holds at most System_model::max_events system periods, so the counts fit an int.
+    // A run keeps at most System_model::max_events system periods, so the counts fit an int.
     Gistogramma *rabota = frame_rabota->gistogramma();
     rabota->set_intervals(up_intervals);
-    rabota->set_scale(int(up_intervals.size()), figures.max_up);
+    rabota->set_scale(int(up_intervals.size()), kept.max_up);
     Gistogramma *vosst = frame_vosst->gistogramma();
     vosst->set_intervals(down_intervals);
-    vosst->set_scale(int(down_intervals.size()), figures.max_down);
+    vosst->set_scale(int(down_intervals.size()), kept.max_down);
 
     update();
 

@@ -1,117 +1,269 @@
 #include "System_model.h"
 
 #include "model/exact_values.h"
-#include "model/generators.h"
 #include "model/structure.h"
 #include "platform/cpu_state.h"
 #include "platform/huge_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
-// U = 0 would make an exponential period of a positive rate infinite: the
-// element would never fail again. Such a U is drawn again.
-double draw_exp(const System_model::Drawn_law &drawn)
+// The lists a run appends its records to.
+struct Records
 {
-    if (!(drawn.law.a > 0))
-        return rand_exp(drawn.law.a);
-    double u;
-    do
-        u = rand_uniform();
-    while (u == 0.0);
-    return exp_from_uniform(u, drawn.factor);
-}
+    QList<Interval> &elem;
+    QList<Interval> &up;
+    QList<Interval> &down;
+};
 
-// U = 1 makes a Weibull period infinite (undefined at scale 0).
-double draw_veib(const System_model::Drawn_law &drawn)
-{
-    double u;
-    do
-        u = rand_uniform();
-    while (u == 1.0);
-    return veib_from_uniform(u, drawn.law.b, drawn.factor);
-}
-
-// A period undefined at rate 0 never ends, like every other draw at that
-// rate; a negative one (a normal law near 0) must not move the clock back.
-double draw(const System_model::Drawn_law &drawn)
-{
-    double d;
-    switch (drawn.law.kind) {
-    case DIST_EXP:
-        d = draw_exp(drawn);
-        break;
-    case DIST_NORM:
-        d = rand_norm(drawn.law.a, drawn.law.b);
-        break;
-    default:
-        d = draw_veib(drawn);
-    }
-    if (std::isnan(d))
-        return std::numeric_limits<double>::infinity();
-    return d < 0 ? 0.0 : d;
-}
-
-// Uniform draws taken ahead in blocks, with their logarithms, for runs whose
-// laws are all exponential: the logarithms of a block do not wait for one
-// another, while each event of a run waits for the one before it. The draws
-// keep the order of the sequence.
-class Log_uniforms
+// Element records gathered in a small buffer and moved to the list in
+// groups: QList's append is a call, and around a call at every event the
+// loop would save and reload the values it keeps in registers.
+class Record_buffer
 {
 public:
-    void next(double &u, double &log_u)
+    explicit Record_buffer(QList<Interval> &list) : list(list) {}
+    ~Record_buffer() { flush(); }
+
+    void add(const Interval &record)
     {
-        if (pos == block)
-            refill();
-        u = values[pos];
-        log_u = logs[pos];
-        ++pos;
+        if (used == size) [[unlikely]]
+            flush();
+        records[used++] = record;
     }
 
 private:
-    void refill()
+    void flush()
     {
-        for (int i = 0; i < block; ++i)
-            values[i] = rand_uniform();
-        for (int i = 0; i < block; ++i)
-            logs[i] = std::log(values[i]);
-        pos = 0;
+        const qsizetype at = list.size();
+        list.resize(at + used);
+        std::copy_n(records.data(), used, list.data() + at);
+        used = 0;
     }
 
-    static constexpr int block = 256;
-    double values[block];
-    double logs[block];
-    int pos = block;
+    static constexpr int size = 64;
+    QList<Interval> &list;
+    std::array<Interval, size> records;
+    int used = 0;
 };
 
-// draw() of an exponential law, from the block.
-double draw_exp(const System_model::Drawn_law &drawn, Log_uniforms &uniforms)
+// What every stretch of a run reads.
+struct Run_constants
 {
-    double u, log_u;
-    do
-        uniforms.next(u, log_u);
-    while (u == 0.0 && drawn.law.a > 0);
-    const double d = exp_from_log(log_u, drawn.factor);
-    if (std::isnan(d))
-        return std::numeric_limits<double>::infinity();
-    return d < 0 ? 0.0 : d;
+    const Drawn_law (*laws)[6]; // laws[state entered][element]
+    double end_time;
+    std::int32_t element_count;
+    // up_of_states[s]: the structure function of states s, bit i set while element i works.
+    std::array<bool, 64> up_of_states;
+};
+
+// Where a run stands between its stretches: the elements' next event times
+// (+infinity past the element count), their states, the clock, the system
+// period open since `open.start`, and the event found but not processed.
+struct Run_state
+{
+    std::array<double, 6> times;
+    unsigned states = 0;
+    double t = 0.0;
+    Interval open;
+    bool previous = false;
+    std::int64_t stalled = 0;
+    std::int64_t events = 0;
+    int pending = -1;
+    Period_totals totals;
+};
+
+// Why one stretch of a run ended.
+enum class Stretch_end { Test_time, Clock_stalled, Record_budget };
+
+// Index and time of the earliest of times[L..R); ties go to the lowest index.
+// A tree of comparisons whose depth is the wait at every event, without
+// branches: which element comes next is random, and a branch on it would be
+// mispredicted at nearly every event (the indices are chosen by masks, which
+// the compiler does not turn back into branches).
+template <int L, int R, std::size_t W>
+inline int earliest(const std::array<double, W> &times, double &best)
+{
+    if constexpr (R - L == 1) {
+        best = times[L];
+        return L;
+    } else {
+        constexpr int M = L + (R - L) / 2;
+        const int left = earliest<L, M>(times, best);
+        double right_best;
+        const int right = earliest<M, R>(times, right_best);
+        const int later = best > right_best;
+        best = std::min(best, right_best);
+        return left ^ ((left ^ right) & -later);
+    }
 }
 
-// The constant of a law's draws, computed once per run.
-System_model::Drawn_law drawn_law(const Law &law)
+// Runs from where the run stands until the test time, a stalled clock, or
+// (while recording) the event limit, for W element times.
+template <std::size_t W, bool recording, typename Draw>
+Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Records *records,
+                        std::int64_t event_limit)
 {
-    switch (law.kind) {
-    case DIST_EXP:
-        return {law, exp_factor(law.a)};
-    case DIST_VEIB:
-        return {law, veib_exponent(law.a)};
-    default:
-        return {law, 0.0};
+    std::array<double, W> times;
+    std::copy_n(run.times.begin(), W, times.begin());
+    unsigned states = run.states;
+    double now = run.t;
+    Interval period = run.open;
+    bool was_up = run.previous;
+    std::int64_t passes = run.stalled;
+    std::int64_t count = run.events;
+    Period_totals sums = run.totals;
+    const double end_time = c.end_time;
+    std::optional<Record_buffer> element_records;
+    if constexpr (recording)
+        element_records.emplace(records->elem);
+
+    // Element k enters its other state at `start`: a period starts that
+    // never runs past the end of the test. The next event is the earlier of
+    // its end and the earliest of the other elements, which is found while
+    // the period is drawn: the event after waits only on the draw.
+    int k_next = 0;
+    double t_next = 0.0;
+    const auto process = [&](int k, double start) {
+        times[k] = std::numeric_limits<double>::infinity();
+        double t_other;
+        const int other = earliest<0, int(W)>(times, t_other);
+        states ^= 1u << k;
+        const unsigned state = (states >> k) & 1u;
+        double end = start + draw(c.laws[state][k]);
+        if (end > end_time)
+            end = end_time;
+        times[k] = end;
+        if constexpr (recording)
+            element_records->add(Interval{k, start, end, state != 0});
+        ++count;
+        // Ties go to the lower index, as everywhere.
+        const int own = int(end < t_other) | (int(end == t_other) & int(k < other));
+        k_next = other ^ ((other ^ k) & -own);
+        t_next = std::min(end, t_other);
+    };
+    const auto close = [&](double at) {
+        period.end = at;
+        sums.add(period.state, at - period.start);
+        if constexpr (recording)
+            (period.state ? records->up : records->down).append(period);
+    };
+
+    if (run.pending >= 0)
+        process(run.pending, now);
+    else
+        k_next = earliest<0, int(W)>(times, t_next);
+    run.pending = -1;
+    Stretch_end why;
+    for (;;) {
+        const bool s = c.up_of_states[states];
+        if (s != was_up) {
+            if (now != 0)
+                close(now);
+            period.start = now;
+            period.state = s;
+            was_up = s;
+        }
+        const int k = k_next;
+        const double next = t_next;
+        passes = next > now ? 0 : passes + 1;
+        now = next;
+        if (now >= end_time) {
+            close(now);
+            why = Stretch_end::Test_time;
+            break;
+        }
+        if (passes >= System_model::max_stalled_passes) {
+            close(now);
+            why = Stretch_end::Clock_stalled;
+            break;
+        }
+        if (recording && count >= event_limit) {
+            // The kept records end cleanly at the clock; the period itself
+            // goes on, and is added to the sums when it ends.
+            Interval cut = period;
+            cut.end = now;
+            (cut.state ? records->up : records->down).append(cut);
+            run.pending = k;
+            why = Stretch_end::Record_budget;
+            break;
+        }
+        process(k, now);
     }
+    std::copy_n(times.begin(), W, run.times.begin());
+    run.states = states;
+    run.t = now;
+    run.open = period;
+    run.previous = was_up;
+    run.stalled = passes;
+    run.events = count;
+    run.totals = sums;
+    return why;
+}
+
+template <std::size_t W, typename Draw>
+Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Records *records,
+                        std::int64_t event_limit)
+{
+    return records ? run_stretch<W, true>(run, c, draw, records, event_limit)
+                   : run_stretch<W, false>(run, c, draw, records, event_limit);
+}
+
+// A whole run: the first periods, then stretches until the test time or a
+// stalled clock; past the record budget the run goes on without records.
+template <std::size_t W, typename Draw>
+Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget)
+{
+    const int n = c.element_count;
+    Run_state run;
+    run.times.fill(std::numeric_limits<double>::infinity());
+    run.open = Interval{n, 0.0, 0.0, false};
+    for (int i = 0; i < n; ++i) {
+        double end = 0.0 + draw(c.laws[1][i]); // as any period from its start: no -0
+        if (end > c.end_time)
+            end = c.end_time;
+        run.times[i] = end;
+        run.states |= 1u << i;
+        if (records)
+            records->elem.append(Interval{i, 0.0, end, true});
+    }
+
+    Run_result result;
+    Stretch_end why = Stretch_end::Test_time;
+    bool cut = false;
+    if (run.t < c.end_time) {
+        why = run_stretch<W>(run, c, draw, records, record_budget);
+        if (why == Stretch_end::Record_budget) {
+            cut = true;
+            result.recorded_events = run.events;
+            result.records_end = run.t;
+            why = run_stretch<W>(run, c, draw, nullptr, 0);
+        }
+    }
+    result.stop = why == Stretch_end::Clock_stalled ? Run_result::Clock_stalled : Run_result::Completed;
+    result.stopped_at = run.t;
+    result.events = run.events;
+    result.periods = run.totals;
+    if (records && !cut) {
+        result.recorded_events = run.events;
+        result.records_end = run.t;
+    }
+    return result;
+}
+
+template <typename Draw>
+Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget)
+{
+    return c.element_count <= 3 ? simulate<3>(c, draw, records, record_budget)
+                                : simulate<6>(c, draw, records, record_budget);
 }
 
 } // namespace
@@ -135,7 +287,7 @@ void System_model::choose_laws()
 
 // The element records a run is expected to make, a little above the mean, so
 // that the list is allocated once; 0 when the laws give no finite estimate.
-qsizetype System_model::expected_records() const
+qsizetype System_model::expected_records(std::int64_t record_budget) const
 {
     double records = 0;
     for (int i = 0; i < element_count; ++i) {
@@ -145,48 +297,26 @@ qsizetype System_model::expected_records() const
         records += 2 * assignment.test_time / cycle + 1;
     }
     records += 4 * std::sqrt(records) + 16;
-    const double limit = double(max_events + element_count);
+    const double limit = double(std::max<std::int64_t>(record_budget, 0) + element_count);
     return records < limit ? qsizetype(records) : qsizetype(limit);
 }
 
-bool System_model::system_up() const
-{
-    return structure_up(assignment.gruppa, element_states.get());
-}
-
-int System_model::earliest_element() const
-{
-    return earliest(event_times.get(), element_count);
-}
-
 Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
-                             QList<Interval> &down_intervals)
+                             QList<Interval> &down_intervals, std::int64_t record_budget)
 {
     load_params();
-    return run(assignment, elem_intervals, up_intervals, down_intervals);
+    return run(assignment, elem_intervals, up_intervals, down_intervals, record_budget);
 }
 
 Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
-                             QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+                             QList<Interval> &up_intervals, QList<Interval> &down_intervals,
+                             std::int64_t record_budget)
 {
     assignment = run_assignment;
     choose_laws();
-    bool all_exponential = true;
-    for (int i = 0; i < element_count; ++i)
-        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
-                          && laws[1][i].law.kind == DIST_EXP;
-
-    elem_intervals.reserve(elem_intervals.size() + expected_records());
+    elem_intervals.reserve(elem_intervals.size() + expected_records(record_budget));
     advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
-    clear_avx_upper_state();
-    Run_result result;
-    if (all_exponential) {
-        auto uniforms = std::make_unique<Log_uniforms>();
-        result = simulate([&uniforms](const Drawn_law &law) { return draw_exp(law, *uniforms); },
-                          elem_intervals, up_intervals, down_intervals);
-    } else {
-        result = simulate(draw, elem_intervals, up_intervals, down_intervals);
-    }
+    const Run_result result = run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget);
     // The charts keep these lists as long as they are shown: give back what
     // growth or the estimate left unused, when that is worth a copy.
     for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
@@ -195,76 +325,38 @@ Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &
     return result;
 }
 
-template <typename Draw>
-Run_result System_model::simulate(Draw draw_period, QList<Interval> &elem_intervals,
-                                  QList<Interval> &up_intervals, QList<Interval> &down_intervals)
+Run_result System_model::run(const Assignment &run_assignment)
 {
-    const int n = element_count;
-    const double end_time = assignment.test_time;
-    const std::int32_t gruppa = assignment.gruppa;
-    event_times = std::make_unique<double[]>(n);
-    element_states = std::make_unique<std::uint8_t[]>(n);
-    double *const times = event_times.get();
-    std::uint8_t *const states = element_states.get();
-    for (int i = 0; i < n; ++i) {
-        times[i] = 0.0;
-        states[i] = 1;
+    assignment = run_assignment;
+    choose_laws();
+    return run_laws(nullptr, nullptr, nullptr, 0);
+}
+
+Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
+                                  QList<Interval> *down_intervals, std::int64_t record_budget)
+{
+    Run_constants c{laws, assignment.test_time, element_count, {}};
+    std::uint8_t states[6];
+    for (unsigned s = 0; s < c.up_of_states.size(); ++s) {
+        for (int i = 0; i < 6; ++i)
+            states[i] = (s >> i) & 1u;
+        c.up_of_states[s] = structure_up(assignment.gruppa, states);
     }
+    bool all_exponential = true;
+    for (int i = 0; i < element_count; ++i)
+        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
+                          && laws[1][i].law.kind == DIST_EXP;
 
-    // A period starts for element i in the state it has just entered and
-    // never runs past the end of the test.
-    const auto start_period = [&](int i) {
-        const double start = times[i];
-        double end = start + draw_period(laws[states[i]][i]);
-        if (end > end_time)
-            end = end_time;
-        times[i] = end;
-        elem_intervals.append(Interval{i, start, end, states[i] != 0});
-    };
-
-    Interval open{n, 0.0, 0.0, false};
-    const auto close_open = [&](double at) {
-        open.end = at;
-        (open.state ? up_intervals : down_intervals).append(open);
-    };
-    bool previous = false;
-    double t = 0.0;
-    Run_result result;
-
-    for (int i = 0; i < n; ++i)
-        start_period(i);
-
-    std::int64_t stalled = 0;
-    while (t < end_time) {
-        const bool s = structure_up(gruppa, states);
-        if (s != previous) {
-            if (t != 0)
-                close_open(t);
-            open.start = t;
-            open.state = s;
-        }
-        const int k = earliest(times, n);
-        const double next = times[k];
-        stalled = next > t ? 0 : stalled + 1;
-        t = next;
-        if (t >= end_time) {
-            close_open(t);
-            break;
-        }
-        if (result.events >= max_events || stalled >= max_stalled_passes) {
-            result.stop = stalled >= max_stalled_passes ? Run_result::Clock_stalled
-                                                        : Run_result::Event_limit;
-            close_open(t);
-            break;
-        }
-        states[k] = !states[k];
-        start_period(k);
-        ++result.events;
-        previous = s;
+    std::optional<Records> lists;
+    if (elem_intervals)
+        lists.emplace(Records{*elem_intervals, *up_intervals, *down_intervals});
+    Records *records = lists ? &*lists : nullptr;
+    clear_avx_upper_state();
+    if (all_exponential) {
+        const auto block = std::make_unique<Log_uniforms>();
+        Log_uniforms &uniforms = *block;
+        return simulate(c, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
+                        records, record_budget);
     }
-    result.stopped_at = t;
-
-    event_times.reset();
-    element_states.reset();
-    return result;
+    return simulate(c, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget);
 }

@@ -1,20 +1,32 @@
 #pragma once
 
+#include "Figures.h"
+#include "period_draws.h"
 #include "model/Assignment.h"
 #include "model/Interval.h"
 
 #include <QList>
 
 #include <cstdint>
-#include <memory>
 
-// Why a run ended, and where.
+// How a run ended, its figures, and how far its records go.
 struct Run_result
 {
+    // Event_limit is no longer given: a run past its record budget goes on to
+    // the test time. The batch command's output still names it.
     enum Stop { Completed, Event_limit, Clock_stalled };
     Stop stop = Completed;
     double stopped_at = 0.0; // simulated time at which the run ended
     std::int64_t events = 0; // events processed after the first periods
+    // Every system period of the run up to stopped_at, whatever it recorded.
+    Period_totals periods;
+    // The records describe the first recorded_events events, up to
+    // records_end: the whole run unless the record budget cut them.
+    std::int64_t recorded_events = 0;
+    double records_end = 0.0;
+
+    bool records_cut() const { return recorded_events < events; }
+    Figures figures() const { return figures_of(periods); }
 };
 
 // Discrete-event run of the repairable system over the test time.
@@ -22,7 +34,8 @@ class System_model
 {
 public:
     // A run keeps one element record per event and at most one system record
-    // per event: 32 bytes each, so this keeps a run's records near 256 MB.
+    // per event, 32 bytes each, for at most this many events by default: so a
+    // run's records stay near 256 MB, and a chart's paint bounded.
     static constexpr std::int64_t max_events = 4'000'000;
     // Periods of length 0 (a degenerate law) make passes at one instant; no
     // real assignment comes near this many in a row.
@@ -34,46 +47,22 @@ public:
     void load_params();
     // A run of the store's assignment.
     Run_result run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
-                   QList<Interval> &down_intervals);
-    // A run of the given assignment.
+                   QList<Interval> &down_intervals, std::int64_t record_budget = max_events);
+    // A run of the given assignment; past the records of record_budget events
+    // it goes on to the test time keeping only the figures.
     Run_result run(const Assignment &assignment, QList<Interval> &elem_intervals,
-                   QList<Interval> &up_intervals, QList<Interval> &down_intervals);
-
-    bool system_up() const;
-    int earliest_element() const;
-
-    // Index of the smallest of times[0..n-1]; ties go to the lowest index.
-    // Without branches: which element comes next is random, and a branch on
-    // it would be mispredicted at nearly every event.
-    static int earliest(const double *times, int n)
-    {
-        int k = 0;
-        double best = times[0];
-        for (int i = 1; i < n; ++i) {
-            const int later = best > times[i];
-            k ^= (k ^ i) & -later;
-            best = later ? times[i] : best;
-        }
-        return k;
-    }
-
-    // A law with the constant its draws need: exp_factor(rate) or
-    // veib_exponent(shape).
-    struct Drawn_law
-    {
-        Law law;
-        double factor = 0.0;
-    };
+                   QList<Interval> &up_intervals, QList<Interval> &down_intervals,
+                   std::int64_t record_budget = max_events);
+    // A run that keeps no records at all, for callers that need the figures only.
+    Run_result run(const Assignment &assignment);
 
 private:
-    template <typename Draw>
-    Run_result simulate(Draw draw_period, QList<Interval> &elem_intervals,
-                        QList<Interval> &up_intervals, QList<Interval> &down_intervals);
+    // With null lists, a run that keeps no records.
+    Run_result run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
+                        QList<Interval> *down_intervals, std::int64_t record_budget);
     void choose_laws();
-    qsizetype expected_records() const;
+    qsizetype expected_records(std::int64_t record_budget) const;
 
-    std::unique_ptr<double[]> event_times;
-    std::unique_ptr<std::uint8_t[]> element_states;
     Assignment assignment;
     // Between 1 and 6, whatever the assignment says.
     std::int32_t element_count = 0;
@@ -81,4 +70,3 @@ private:
     // periods (state 1), indexed by the state it enters.
     Drawn_law laws[2][6];
 };
-

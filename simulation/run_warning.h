@@ -4,6 +4,7 @@
 
 #include <QString>
 
-// What the results window tells the student about a run that was cut short;
-// empty for a run that reached the test time.
+// What the results window tells the student about a run whose charts or
+// figures do not cover the whole test: a run cut short by a stalled clock, or
+// one whose records stopped at their budget; empty for any other run.
 QString run_warning(const Run_result &result);

@@ -85,6 +85,7 @@ private slots:
     void warning_text();
     void cut_short_run_is_shown_and_explained();
     void charts_share_the_run_records();
+    void run_past_the_budget_shows_its_beginning();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -219,26 +220,39 @@ void Tst_form_grafiki::warning_text_data()
 {
     QTest::addColumn<int>("stop");
     QTest::addColumn<double>("at");
+    QTest::addColumn<qint64>("recorded_events");
+    QTest::addColumn<double>("records_end");
     QTest::addColumn<QString>("text");
-    QTest::newRow("completed") << int(Run_result::Completed) << 1e5 << "";
-    QTest::newRow("event limit")
-        << int(Run_result::Event_limit) << 1234.5678
-        << "Моделирование остановлено досрочно: достигнут предел в 4000000 событий на времени t = 1234.57 ч. "
-           "Показаны результаты до этого момента.";
+    const qint64 events = 6'000'000;
+    QTest::newRow("completed") << int(Run_result::Completed) << 1e5 << events << 1e5 << "";
+    QTest::newRow("records cut at the budget")
+        << int(Run_result::Completed) << 1e7 << qint64(4'000'000) << 1234.5678
+        << "Диаграмма и гистограммы показывают первые 4000000 событий, до времени t = 1234.57 ч. "
+           "Средние значения рассчитаны по всему испытанию, до t = 1e+07 ч.";
     QTest::newRow("stalled clock")
-        << int(Run_result::Clock_stalled) << 0.0
+        << int(Run_result::Clock_stalled) << 0.0 << events << 0.0
         << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 0 ч.: периоды "
            "работы и восстановления имеют нулевую длину. Показаны результаты до этого момента.";
+    QTest::newRow("stalled clock past the budget")
+        << int(Run_result::Clock_stalled) << 25.0 << qint64(4'000'000) << 12.5
+        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 25 ч.: периоды "
+           "работы и восстановления имеют нулевую длину. Показаны результаты до этого момента. "
+           "Диаграмма и гистограммы показывают первые 4000000 событий, до времени t = 12.5 ч.";
 }
 
 void Tst_form_grafiki::warning_text()
 {
     QFETCH(int, stop);
     QFETCH(double, at);
+    QFETCH(qint64, recorded_events);
+    QFETCH(double, records_end);
     QFETCH(QString, text);
     Run_result result;
     result.stop = Run_result::Stop(stop);
     result.stopped_at = at;
+    result.events = 6'000'000;
+    result.recorded_events = recorded_events;
+    result.records_end = records_end;
     QCOMPARE(run_warning(result), text);
 }
 
@@ -308,6 +322,52 @@ void Tst_form_grafiki::charts_share_the_run_records()
     QCOMPARE(elem.size(), same_run.events + get_element_count());
     QVERIFY(held >= double(elem.size()) * sizeof(Interval));
     QVERIFY2(per_event <= 40.0, qPrintable(QString("%1 bytes per event").arg(per_event)));
+}
+
+void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
+{
+    // Failures once an hour, repairs in 36 s: about 5.9 events an hour, and
+    // the system rarely down, so few bars. Within 5 * 10^5 h every event is kept.
+    set_exponential(5e5, 1, 100);
+    window->drawGrafiki();
+    const QRect whole_axis = colour_area(window->diagramma_frame(), green) |
+                             colour_area(window->diagramma_frame(), red);
+
+    // Over 10^6 h, about 5.9 million events: past the record budget.
+    set_exponential(1e6, 1, 100);
+    random_source::seed(3);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    click("pushButton_recalculate");
+
+    random_source::seed(3);
+    System_model model;
+    QList<Interval> elem, up, down;
+    const Run_result same_run = model.run(elem, up, down);
+    QVERIFY(same_run.records_cut());
+    QCOMPARE(same_run.stopped_at, 1e6);
+    QCOMPARE(shown, run_warning(same_run));
+    QVERIFY(shown.contains(QString("первые %1 событий").arg(System_model::max_events)));
+    // The labels give the whole run, not the kept records it would give at the budget.
+    const Figures whole = same_run.figures();
+    QVERIFY(QString::number(whole.t0, 'g', 6) != QString::number(compute_figures(up, down).t0, 'g', 6));
+    QCOMPARE(label("label_do_otkaza"), QString::number(whole.t0, 'g', 6));
+    QCOMPARE(label("label_vosst"), QString::number(whole.tv, 'g', 6));
+    QCOMPARE(label("label_gotovnost"), QString::number(whole.kg, 'g', 6));
+    QCOMPARE(window->t0, whole.t0);
+    // Both diagrams have their axis from 0 to the test time; the second one's periods stop where
+    // its records do.
+    const QRect drawn = colour_area(window->diagramma_frame(), green) |
+                        colour_area(window->diagramma_frame(), red);
+    QCOMPARE(drawn.left(), whole_axis.left());
+    const double expected = whole_axis.width() * same_run.records_end / 1e6;
+    QVERIFY2(std::abs(drawn.width() - expected) <= 2,
+             qPrintable(QString("%1 pixels drawn, %2 expected").arg(drawn.width()).arg(expected)));
 }
 
 QTEST_MAIN(Tst_form_grafiki)

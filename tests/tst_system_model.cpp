@@ -1,11 +1,15 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "model/structure.h"
+#include "simulation/Figures.h"
 #include "simulation/System_model.h"
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -40,10 +44,10 @@ struct Run
     QList<Interval> elem, up, down;
     Run_result result;
 
-    Run()
+    explicit Run(std::int64_t record_budget = System_model::max_events)
     {
         System_model model;
-        result = model.run(elem, up, down);
+        result = model.run(elem, up, down, record_budget);
     }
 
     // System periods in the order they were closed: they alternate, so the
@@ -104,6 +108,52 @@ void verify_system_cover(const Run &run, int n, double end)
     }
 }
 
+// QCOMPARE of doubles allows a relative difference of 1e-12; figures
+// summed in the same order must agree in every bit.
+quint64 bits(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+
+// FNV-1a over every field of every record, element records first: equal
+// for two runs exactly when they kept the same records in the same order.
+std::uint64_t records_hash(const Run &run)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto fold = [&hash](const void *data, std::size_t size) {
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    };
+    for (const QList<Interval> *list : {&run.elem, &run.up, &run.down})
+        for (const Interval &r : *list) {
+            const unsigned char state = r.state;
+            fold(&r.row, sizeof r.row);
+            fold(&r.start, sizeof r.start);
+            fold(&r.end, sizeof r.end);
+            fold(&state, 1);
+        }
+    return hash;
+}
+
+// The chains_and_cover laws, with a Weibull failure scale that gives a mean near 89 h.
+void set_varied_laws(int gruppa, Dist_kind failure_kind, Dist_kind repair_kind, double test_time)
+{
+    Stage_params failure;
+    failure.liambda = 1e-2;
+    failure.t1 = failure_kind == DIST_VEIB ? 10000 : 100;
+    failure.sigma = 10;
+    failure.niu = 2;
+    failure.t = 100;
+    Stage_params repair;
+    repair.liambda = 0.1;
+    repair.t1 = 20;
+    repair.sigma = 3;
+    repair.niu = 1;
+    repair.t = 0.05;
+    set_assignment(gruppa, failure_kind, failure, repair_kind, repair, test_time);
+}
+
 double up_time(const QList<Interval> &up)
 {
     double sum = 0;
@@ -129,11 +179,17 @@ private slots:
     void exact_times_at_the_end_are_not_processed();
 
     void stalled_clock_ends_the_run();
-    void event_limit_ends_the_run();
+    void record_budget_ends_the_records_not_the_run();
+    void stalled_clock_past_the_budget_ends_the_run();
     void negative_normal_draws_count_as_zero();
     void undefined_period_at_rate_zero_never_ends();
     void uniform_ends_are_drawn_again_data();
     void uniform_ends_are_drawn_again();
+
+    void seeded_runs_keep_their_records_and_figures_data();
+    void seeded_runs_keep_their_records_and_figures();
+    void seeded_runs_past_the_budget_keep_their_figures_data();
+    void seeded_runs_past_the_budget_keep_their_figures();
 
     void availability_matches_exact_value_data();
     void availability_matches_exact_value();
@@ -273,22 +329,45 @@ void Tst_system_model::stalled_clock_ends_the_run()
     QCOMPARE(run.up.size() + run.down.size(), 1);
 }
 
-void Tst_system_model::event_limit_ends_the_run()
+void Tst_system_model::record_budget_ends_the_records_not_the_run()
 {
-    // Rates of 100 and 10 per hour over 10^7 hours: billions of events.
+    // Rates of 100 and 10 per hour over 1.2 * 10^5 hours: about 6.5 million events.
     random_source::seed(3);
-    set_assignment(0, DIST_EXP, exponential(100), DIST_EXP, exponential(10), 1e7);
+    set_assignment(0, DIST_EXP, exponential(100), DIST_EXP, exponential(10), 1.2e5);
     const Run run;
-    QCOMPARE(run.result.stop, Run_result::Event_limit);
-    QCOMPARE(run.result.events, System_model::max_events);
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    QCOMPARE(run.result.stopped_at, 1.2e5);
+    QVERIFY(run.result.events > System_model::max_events + 2'000'000);
+    QVERIFY(run.result.records_cut());
+    QCOMPARE(run.result.recorded_events, System_model::max_events);
+    // The kept records are those the run made before it went on past them,
+    // when it stopped at the budget: taken from the program as it was then.
+    QCOMPARE(records_hash(run), quint64(0xd0155a4f75ecfba9ull));
+    QCOMPARE(bits(run.result.records_end), bits(0x1.1e5c3ac6469d8p+16));
     QCOMPARE(run.elem.size(), System_model::max_events + 3);
     QVERIFY(run.up.size() + run.down.size() <= System_model::max_events + 1);
-    QVERIFY(run.result.stopped_at > 0 && run.result.stopped_at < 1e7);
-    // The open system period is closed at the clock.
-    QCOMPARE(run.system().last().end, run.result.stopped_at);
-    QCOMPARE(run.system().first().start, 0.0);
-    // Lists hold no unused growth.
+    verify_chains(run.elem, 3, run.result.records_end);
+    verify_system_cover(run, 3, run.result.records_end);
+    // The whole test is in the figures: up and down time add up to it.
+    const Period_totals &periods = run.result.periods;
+    QVERIFY(periods.up_periods > run.up.size());
+    QVERIFY(std::abs(periods.up_time + periods.down_time - 1.2e5) < 1e-6);
+    // Lists hold no unused growth: a run keeps at most its budget, whatever its length.
     QCOMPARE(run.elem.capacity(), run.elem.size());
+    QVERIFY(run.up.capacity() <= run.up.size() + run.up.size() / 8 + 16);
+    QVERIFY(run.down.capacity() <= run.down.size() + run.down.size() / 8 + 16);
+}
+
+void Tst_system_model::stalled_clock_past_the_budget_ends_the_run()
+{
+    set_assignment(0, DIST_NORM, normal(0, 0), DIST_VEIB, Stage_params{}, 1e5);
+    const Run run(10);
+    QCOMPARE(run.result.stop, Run_result::Clock_stalled);
+    QCOMPARE(run.result.stopped_at, 0.0);
+    QCOMPARE(run.result.recorded_events, 10);
+    QCOMPARE(run.elem.size(), 13);
+    QVERIFY(run.result.events >= System_model::max_stalled_passes - 1);
+    QVERIFY(run.result.events <= System_model::max_stalled_passes + 3);
 }
 
 void Tst_system_model::negative_normal_draws_count_as_zero()
@@ -348,6 +427,162 @@ void Tst_system_model::uniform_ends_are_drawn_again()
     QCOMPARE(run.elem[0].end, finite);
     QVERIFY(run.elem.size() > 3);
     QVERIFY(!run.down.isEmpty());
+}
+
+void Tst_system_model::seeded_runs_keep_their_records_and_figures_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<int>("failure_kind");
+    QTest::addColumn<int>("repair_kind");
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<qint64>("events");
+    QTest::addColumn<qsizetype>("up_periods");
+    QTest::addColumn<qsizetype>("down_periods");
+    QTest::addColumn<double>("t0");
+    QTest::addColumn<double>("tv");
+    QTest::addColumn<double>("kg");
+    QTest::addColumn<double>("max_up");
+    QTest::addColumn<double>("max_down");
+    QTest::addColumn<quint64>("hash");
+    // Taken from the runs as the program made them before the figures were
+    // summed during the run: a seed's run keeps its records and figures.
+    QTest::newRow("group 0, exp/exp")
+        << 0 << int(DIST_EXP) << int(DIST_EXP) << 1e5 << 5 << qint64(5470) << qsizetype(37)
+        << qsizetype(36) << 0x1.5152ed0fd173ep+11 << 0x1.0e6e0a26caae4p+2 << 0x1.ff33167633becp-1
+        << 0x1.291f7ec17466p+13 << 0x1.055a8093a8p+4 << quint64(0x18648db0fd0324d8ull);
+    QTest::newRow("group 1, normal/weibull")
+        << 1 << int(DIST_NORM) << int(DIST_VEIB) << 1e5 << 5 << qint64(9959) << qsizetype(403)
+        << qsizetype(402) << 0x1.e1853982aef4dp+7 << 0x1.d96a39e481014p+2 << 0x1.f0bcfcb632df9p-1
+        << 0x1.85a80281331cp+10 << 0x1.394993fdd4ap+5 << quint64(0x4f81a1bef979275cull);
+    QTest::newRow("group 1, weibull/normal")
+        << 1 << int(DIST_VEIB) << int(DIST_NORM) << 1e5 << 5 << qint64(11062) << qsizetype(525)
+        << qsizetype(524) << 0x1.6ee0a01cb1084p+7 << 0x1.c341eeba31f7cp+2 << 0x1.ed0c6bc100e3dp-1
+        << 0x1.0e36c522db04p+10 << 0x1.70222044408p+4 << quint64(0xeada687bdda0cc7eull);
+    QTest::newRow("group 2, fixed laws")
+        << 2 << int(DIST_EXP) << int(DIST_EXP) << 1e5 << 5 << qint64(15521) << qsizetype(4748)
+        << qsizetype(4747) << 0x1.30a1e9b98bebp+3 << 0x1.7169cf33a5aacp+3 << 0x1.cecafff34563p-2
+        << 0x1.aa59057df48p+5 << 0x1.9983caf7284p+6 << quint64(0xc6c8745e14f652f8ull);
+    QTest::newRow("group 1, exp/exp, 10^6 h")
+        << 1 << int(DIST_EXP) << int(DIST_EXP) << 1e6 << 7 << qint64(108844) << qsizetype(1462)
+        << qsizetype(1461) << 0x1.5445a01bf29dcp+9 << 0x1.b9f9fa1c76547p+1 << 0x1.fd6a5319b90a1p-1
+        << 0x1.5165b0fbbb9ap+12 << 0x1.81cf5914dp+4 << quint64(0x0a4eda8352d2951full);
+    QTest::newRow("group 0, weibull/weibull, 10^6 h")
+        << 0 << int(DIST_VEIB) << int(DIST_VEIB) << 1e6 << 9 << qint64(55454) << qsizetype(863)
+        << qsizetype(862) << 0x1.1fd6e7252a34cp+10 << 0x1.d98d99289a817p+2 << 0x1.fcbb097bdfbb9p-1
+        << 0x1.0aa8515638fap+13 << 0x1.8c2272014cp+5 << quint64(0x4df947b634325a88ull);
+    QTest::newRow("group 1, normal/normal, 10^6 h")
+        << 1 << int(DIST_NORM) << int(DIST_NORM) << 1e6 << 13 << qint64(99946) << qsizetype(3991)
+        << qsizetype(3990) << 0x1.e67b93831d7f5p+7 << 0x1.d4c06957c3b97p+2 << 0x1.f108a7a910ae1p-1
+        << 0x1.194291452288p+12 << 0x1.ac0c781a58p+4 << quint64(0x9b7faecea1bc7f6dull);
+}
+
+void Tst_system_model::seeded_runs_keep_their_records_and_figures()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure_kind);
+    QFETCH(int, repair_kind);
+    QFETCH(double, test_time);
+    QFETCH(int, seed);
+    QFETCH(qint64, events);
+    QFETCH(qsizetype, up_periods);
+    QFETCH(qsizetype, down_periods);
+    QFETCH(double, t0);
+    QFETCH(double, tv);
+    QFETCH(double, kg);
+    QFETCH(double, max_up);
+    QFETCH(double, max_down);
+    QFETCH(quint64, hash);
+    random_source::seed(seed);
+    set_varied_laws(gruppa, Dist_kind(failure_kind), Dist_kind(repair_kind), test_time);
+    const Run run;
+    QCOMPARE(run.result.stop, Run_result::Completed);
+    QCOMPARE(run.result.stopped_at, test_time);
+    QCOMPARE(run.result.events, events);
+    QCOMPARE(run.up.size(), up_periods);
+    QCOMPARE(run.down.size(), down_periods);
+    QCOMPARE(records_hash(run), hash);
+    // Bit for bit: the same sums in the same order.
+    const Figures f = compute_figures(run.up, run.down);
+    QCOMPARE(bits(f.t0), bits(t0));
+    QCOMPARE(bits(f.tv), bits(tv));
+    QCOMPARE(bits(f.kg), bits(kg));
+    QCOMPARE(bits(f.max_up), bits(max_up));
+    QCOMPARE(bits(f.max_down), bits(max_down));
+    // The run's own sums are those of its lists.
+    const Figures running = run.result.figures();
+    QCOMPARE(bits(running.t0), bits(t0));
+    QCOMPARE(bits(running.tv), bits(tv));
+    QCOMPARE(bits(running.kg), bits(kg));
+    QCOMPARE(bits(running.max_up), bits(max_up));
+    QCOMPARE(bits(running.max_down), bits(max_down));
+    QCOMPARE(run.result.periods.up_periods, up_periods);
+    QCOMPARE(run.result.periods.down_periods, down_periods);
+    QCOMPARE(bits(run.result.periods.up_time), bits(up_time(run.up)));
+    QVERIFY(!run.result.records_cut());
+    QCOMPARE(run.result.recorded_events, events);
+    QCOMPARE(run.result.records_end, test_time);
+}
+
+void Tst_system_model::seeded_runs_past_the_budget_keep_their_figures_data()
+{
+    seeded_runs_keep_their_records_and_figures_data();
+}
+
+void Tst_system_model::seeded_runs_past_the_budget_keep_their_figures()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure_kind);
+    QFETCH(int, repair_kind);
+    QFETCH(double, test_time);
+    QFETCH(int, seed);
+    QFETCH(qint64, events);
+    QFETCH(qsizetype, up_periods);
+    QFETCH(qsizetype, down_periods);
+    QFETCH(double, t0);
+    QFETCH(double, tv);
+    QFETCH(double, kg);
+    QFETCH(double, max_up);
+    QFETCH(double, max_down);
+    set_varied_laws(gruppa, Dist_kind(failure_kind), Dist_kind(repair_kind), test_time);
+    const int n = get_element_count();
+    // A budget of a third of the events, of none, and a run without lists:
+    // the same draws, so the same figures as the whole run's lists give.
+    for (const qint64 budget : {events / 3, qint64(0), qint64(-1)}) {
+        random_source::seed(seed);
+        std::optional<Run> run;
+        Run_result result;
+        if (budget >= 0) {
+            run.emplace(budget);
+            result = run->result;
+        } else {
+            System_model model;
+            result = model.run(Assignment::from_store());
+        }
+        const QString which = QString("budget %1").arg(budget);
+        QVERIFY2(result.stop == Run_result::Completed, qPrintable(which));
+        QCOMPARE(result.stopped_at, test_time);
+        QCOMPARE(result.events, events);
+        QVERIFY(result.records_cut());
+        QCOMPARE(result.periods.up_periods, up_periods);
+        QCOMPARE(result.periods.down_periods, down_periods);
+        const Figures f = result.figures();
+        QCOMPARE(bits(f.t0), bits(t0));
+        QCOMPARE(bits(f.tv), bits(tv));
+        QCOMPARE(bits(f.kg), bits(kg));
+        QCOMPARE(bits(f.max_up), bits(max_up));
+        QCOMPARE(bits(f.max_down), bits(max_down));
+        if (!run) {
+            QCOMPARE(result.recorded_events, 0);
+            continue;
+        }
+        // The records stop at the budget, cleanly at the time they reach.
+        QCOMPARE(result.recorded_events, budget);
+        QCOMPARE(run->elem.size(), budget + n);
+        QVERIFY(result.records_end > 0 && result.records_end < test_time);
+        verify_chains(run->elem, n, result.records_end);
+        verify_system_cover(*run, n, result.records_end);
+    }
 }
 
 void Tst_system_model::availability_matches_exact_value_data()

@@ -1,0 +1,22 @@
+#include "period_draws.h"
+
+Drawn_law drawn_law(const Law &law)
+{
+    switch (law.kind) {
+    case DIST_EXP:
+        return {law, exp_factor(law.a)};
+    case DIST_VEIB:
+        return {law, veib_exponent(law.a)};
+    default:
+        return {law, 0.0};
+    }
+}
+
+void Log_uniforms::refill()
+{
+    for (int i = 0; i < block; ++i)
+        values[i] = rand_uniform();
+    for (int i = 0; i < block; ++i)
+        logs[i] = std::log(values[i]);
+    pos = 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/Assignment.h"
+#include "model/generators.h"
+
+#include <cmath>
+#include <limits>
+
+// The periods a run draws for its elements, one per event: inline, since the
+// simulation and its benchmarks call them at every event.
+
+// A law with the constant its draws need: exp_factor(rate) or
+// veib_exponent(shape).
+struct Drawn_law
+{
+    Law law;
+    double factor = 0.0;
+};
+
+// The constant of a law's draws, computed once per run.
+Drawn_law drawn_law(const Law &law);
+
+namespace period_draws_detail {
+
+// A period undefined at rate 0 never ends, like every other draw at that
+// rate; a negative one (a normal law near 0) must not move the clock back.
+inline double checked_period(double d)
+{
+    if (std::isnan(d))
+        return std::numeric_limits<double>::infinity();
+    return d < 0 ? 0.0 : d;
+}
+
+// U = 0 would make an exponential period of a positive rate infinite: the
+// element would never fail again. Such a U is drawn again.
+inline double draw_exp(const Drawn_law &drawn)
+{
+    if (!(drawn.law.a > 0))
+        return rand_exp(drawn.law.a);
+    double u;
+    do
+        u = rand_uniform();
+    while (u == 0.0);
+    return exp_from_uniform(u, drawn.factor);
+}
+
+// U = 1 makes a Weibull period infinite (undefined at scale 0).
+inline double draw_veib(const Drawn_law &drawn)
+{
+    double u;
+    do
+        u = rand_uniform();
+    while (u == 1.0);
+    return veib_from_uniform(u, drawn.law.b, drawn.factor);
+}
+
+} // namespace period_draws_detail
+
+// One period of a law of any kind, drawn from the program's sequence.
+inline double draw_period(const Drawn_law &drawn)
+{
+    using namespace period_draws_detail;
+    double d;
+    switch (drawn.law.kind) {
+    case DIST_EXP:
+        d = draw_exp(drawn);
+        break;
+    case DIST_NORM:
+        d = rand_norm(drawn.law.a, drawn.law.b);
+        break;
+    default:
+        d = draw_veib(drawn);
+    }
+    return checked_period(d);
+}
+
+// Uniform draws taken ahead in blocks, with their logarithms, for runs whose
+// laws are all exponential: the logarithms of a block do not wait for one
+// another, while each event of a run waits for the one before it. The draws
+// keep the order of the sequence.
+class Log_uniforms
+{
+public:
+    void next(double &u, double &log_u)
+    {
+        if (pos == block) [[unlikely]]
+            refill();
+        u = values[pos];
+        log_u = logs[pos];
+        ++pos;
+    }
+
+private:
+    // Out of line: its calls of log() would otherwise make the caller's
+    // loop keep its values on the stack at every event.
+    void refill();
+
+    static constexpr int block = 256;
+    double values[block];
+    double logs[block];
+    int pos = block;
+};
+
+// draw_period() of an exponential law, from the block.
+inline double draw_exp_period(const Drawn_law &drawn, Log_uniforms &uniforms)
+{
+    double u, log_u;
+    do
+        uniforms.next(u, log_u);
+    while (u == 0.0 && drawn.law.a > 0);
+    return period_draws_detail::checked_period(exp_from_log(log_u, drawn.factor));
+}
