@@ -109,7 +109,7 @@ void floor_running_sums(benchmark::State &state)
             Log_uniforms uniforms;
             sum_periods([&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); });
         } else {
-            sum_periods(draw_period);
+            sum_periods([](const Drawn_law &law) { return draw_period(law); });
         }
     }
     state.SetLabel(law_label(kind));

@@ -24,11 +24,36 @@ constexpr Uniform_table uniform_values = make_uniform_table();
 
 namespace {
 
-// rand_norm's twelve draws and their sum, inlined into both callers.
-HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
+// The twelve draws of rand_norm taken as three whole words, and their sum,
+// from left to right as the draws come (0 + U1 is U1): the test window's hot
+// loop. next_word() gives the next word of the sequence or stream.
+template <typename Next_word>
+HOMEWORK_FORCE_INLINE double word_sum(Next_word next_word)
+{
+    double sum = 0.0;
+    const auto add_word = [&sum](std::uint64_t word) {
+        sum += generators_detail::uniform_values[Random_stream::chunk(word, 0)];
+        sum += generators_detail::uniform_values[Random_stream::chunk(word, 1)];
+        sum += generators_detail::uniform_values[Random_stream::chunk(word, 2)];
+        sum += generators_detail::uniform_values[Random_stream::chunk(word, 3)];
+    };
+    add_word(next_word());
+    add_word(next_word());
+    add_word(next_word());
+    return sum;
+}
+
+// m - 6 sigma + sigma * sum, as the twelve draws on [m/12 - sigma/2, m/12 + sigma/2] give it.
+HOMEWORK_FORCE_INLINE double normal_of_sum(double m, double sigma, double sum)
 {
     const double hi = sigma * 0.5 + m / 12;
     const double lo = m / 12 + sigma * (-0.5);
+    return 12 * lo + (hi - lo) * sum;
+}
+
+// rand_norm's twelve draws and their sum, inlined into both callers.
+HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
+{
     double sum;
     if (random_source::is_scripted()) [[unlikely]] {
         double u[12];
@@ -38,20 +63,9 @@ HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
         for (int i = 1; i < 12; ++i)
             sum += u[i];
     } else {
-        // The test window's hot loop: three words give the twelve integers,
-        // and the sum goes left to right as the draws come (0 + U1 is U1).
-        sum = 0.0;
-        const auto add_word = [&sum](std::uint64_t word) {
-            sum += generators_detail::uniform_values[random_source::chunk(word, 0)];
-            sum += generators_detail::uniform_values[random_source::chunk(word, 1)];
-            sum += generators_detail::uniform_values[random_source::chunk(word, 2)];
-            sum += generators_detail::uniform_values[random_source::chunk(word, 3)];
-        };
-        add_word(random_source::next_word());
-        add_word(random_source::next_word());
-        add_word(random_source::next_word());
+        sum = word_sum([] { return random_source::next_word(); });
     }
-    return 12 * lo + (hi - lo) * sum;
+    return normal_of_sum(m, sigma, sum);
 }
 
 } // namespace
@@ -59,6 +73,11 @@ HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
 double rand_norm(double m, double sigma)
 {
     return normal_variate(m, sigma);
+}
+
+double rand_norm(Random_stream &stream, double m, double sigma)
+{
+    return normal_of_sum(m, sigma, word_sum([&stream] { return stream.next_word(); }));
 }
 
 void rand_norm_n(double m, double sigma, double *out, int n)

@@ -22,6 +22,23 @@ inline double rand_uniform()
     return generators_detail::uniform_values[random_source::next()];
 }
 
+// The same from a stream of a caller's own (a run on a thread of its own).
+inline double rand_uniform(Random_stream &stream)
+{
+    return generators_detail::uniform_values[stream.next()];
+}
+
+// The program's sequence as a source, for code that draws from either it or
+// a stream of its own: rand_uniform(Program_sequence{}) is rand_uniform().
+struct Program_sequence
+{
+};
+
+inline double rand_uniform(Program_sequence)
+{
+    return rand_uniform();
+}
+
 // The laws' transforms of a given uniform U, for callers that must choose U,
 // with the constants of a law (-1 / lambda, 1 / niu) computed once by callers
 // that draw many periods of it.
@@ -66,6 +83,12 @@ inline double rand_veib(double niu, double b)
 // Sum of twelve uniforms on [m/12 - sigma/2, m/12 + sigma/2]: mean m,
 // deviation sigma, within [m - 6 sigma, m + 6 sigma]; may be negative.
 double rand_norm(double m, double sigma);
+double rand_norm(Random_stream &stream, double m, double sigma);
+
+inline double rand_norm(Program_sequence, double m, double sigma)
+{
+    return rand_norm(m, sigma);
+}
 
 // out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.
 void rand_norm_n(double m, double sigma, double *out, int n);

@@ -310,13 +310,14 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
 
 Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
                              QList<Interval> &up_intervals, QList<Interval> &down_intervals,
-                             std::int64_t record_budget)
+                             std::int64_t record_budget, Random_stream *stream)
 {
     assignment = run_assignment;
     choose_laws();
     elem_intervals.reserve(elem_intervals.size() + expected_records(record_budget));
     advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
-    const Run_result result = run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget);
+    const Run_result result =
+        run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget, stream);
     // The charts keep these lists as long as they are shown: give back what
     // growth or the estimate left unused, when that is worth a copy.
     for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
@@ -325,15 +326,16 @@ Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &
     return result;
 }
 
-Run_result System_model::run(const Assignment &run_assignment)
+Run_result System_model::run(const Assignment &run_assignment, Random_stream *stream)
 {
     assignment = run_assignment;
     choose_laws();
-    return run_laws(nullptr, nullptr, nullptr, 0);
+    return run_laws(nullptr, nullptr, nullptr, 0, stream);
 }
 
 Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
-                                  QList<Interval> *down_intervals, std::int64_t record_budget)
+                                  QList<Interval> *down_intervals, std::int64_t record_budget,
+                                  Random_stream *stream)
 {
     Run_constants c{laws, assignment.test_time, element_count, {}};
     std::uint8_t states[6];
@@ -353,9 +355,13 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     Records *records = lists ? &*lists : nullptr;
     clear_avx_upper_state();
     if (all_exponential) {
-        const auto block = std::make_unique<Log_uniforms>();
+        const auto block = std::make_unique<Log_uniforms>(stream);
         Log_uniforms &uniforms = *block;
         return simulate(c, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
+                        records, record_budget);
+    }
+    if (stream) {
+        return simulate(c, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
                         records, record_budget);
     }
     return simulate(c, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget);

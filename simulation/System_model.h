@@ -4,6 +4,7 @@
 #include "period_draws.h"
 #include "model/Assignment.h"
 #include "model/Interval.h"
+#include "model/Random_stream.h"
 
 #include <QList>
 
@@ -49,17 +50,21 @@ public:
     Run_result run(QList<Interval> &elem_intervals, QList<Interval> &up_intervals,
                    QList<Interval> &down_intervals, std::int64_t record_budget = max_events);
     // A run of the given assignment; past the records of record_budget events
-    // it goes on to the test time keeping only the figures.
+    // it goes on to the test time keeping only the figures. It draws from
+    // the program's sequence, or from the stream given: a run on a thread of
+    // its own owns its stream, and stream s draws what the sequence seeded
+    // with s would.
     Run_result run(const Assignment &assignment, QList<Interval> &elem_intervals,
                    QList<Interval> &up_intervals, QList<Interval> &down_intervals,
-                   std::int64_t record_budget = max_events);
+                   std::int64_t record_budget = max_events, Random_stream *stream = nullptr);
     // A run that keeps no records at all, for callers that need the figures only.
-    Run_result run(const Assignment &assignment);
+    Run_result run(const Assignment &assignment, Random_stream *stream = nullptr);
 
 private:
     // With null lists, a run that keeps no records.
     Run_result run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
-                        QList<Interval> *down_intervals, std::int64_t record_budget);
+                        QList<Interval> *down_intervals, std::int64_t record_budget,
+                      Random_stream *stream);
     void choose_laws();
     qsizetype expected_records(std::int64_t record_budget) const;
 

@@ -14,8 +14,13 @@ Drawn_law drawn_law(const Law &law)
 
 void Log_uniforms::refill()
 {
-    for (int i = 0; i < block; ++i)
-        values[i] = rand_uniform();
+    if (stream) {
+        for (int i = 0; i < block; ++i)
+            values[i] = rand_uniform(*stream);
+    } else {
+        for (int i = 0; i < block; ++i)
+            values[i] = rand_uniform();
+    }
     for (int i = 0; i < block; ++i)
         logs[i] = std::log(values[i]);
     pos = 0;

@@ -33,45 +33,56 @@ inline double checked_period(double d)
 
 // U = 0 would make an exponential period of a positive rate infinite: the
 // element would never fail again. Such a U is drawn again.
-inline double draw_exp(const Drawn_law &drawn)
+template <typename Source>
+double draw_exp(const Drawn_law &drawn, Source &source)
 {
     if (!(drawn.law.a > 0))
-        return rand_exp(drawn.law.a);
+        return exp_from_uniform(rand_uniform(source), drawn.factor);
     double u;
     do
-        u = rand_uniform();
+        u = rand_uniform(source);
     while (u == 0.0);
     return exp_from_uniform(u, drawn.factor);
 }
 
 // U = 1 makes a Weibull period infinite (undefined at scale 0).
-inline double draw_veib(const Drawn_law &drawn)
+template <typename Source>
+double draw_veib(const Drawn_law &drawn, Source &source)
 {
     double u;
     do
-        u = rand_uniform();
+        u = rand_uniform(source);
     while (u == 1.0);
     return veib_from_uniform(u, drawn.law.b, drawn.factor);
 }
 
 } // namespace period_draws_detail
 
-// One period of a law of any kind, drawn from the program's sequence.
-inline double draw_period(const Drawn_law &drawn)
+// One period of a law of any kind, drawn from the source: the program's
+// sequence (Program_sequence) or a run's own Random_stream.
+template <typename Source>
+double draw_period(const Drawn_law &drawn, Source &source)
 {
     using namespace period_draws_detail;
     double d;
     switch (drawn.law.kind) {
     case DIST_EXP:
-        d = draw_exp(drawn);
+        d = draw_exp(drawn, source);
         break;
     case DIST_NORM:
-        d = rand_norm(drawn.law.a, drawn.law.b);
+        d = rand_norm(source, drawn.law.a, drawn.law.b);
         break;
     default:
-        d = draw_veib(drawn);
+        d = draw_veib(drawn, source);
     }
     return checked_period(d);
+}
+
+// From the program's sequence.
+inline double draw_period(const Drawn_law &drawn)
+{
+    Program_sequence program;
+    return draw_period(drawn, program);
 }
 
 // Uniform draws taken ahead in blocks, with their logarithms, for runs whose
@@ -81,6 +92,9 @@ inline double draw_period(const Drawn_law &drawn)
 class Log_uniforms
 {
 public:
+    // From the program's sequence, or from the given stream.
+    explicit Log_uniforms(Random_stream *stream = nullptr) : stream(stream) {}
+
     void next(double &u, double &log_u)
     {
         if (pos == block) [[unlikely]]
@@ -95,6 +109,7 @@ private:
     // loop keep its values on the stack at every event.
     void refill();
 
+    Random_stream *stream;
     static constexpr int block = 256;
     double values[block];
     double logs[block];

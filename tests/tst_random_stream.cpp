@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -67,6 +68,8 @@ private slots:
     void a_seed_gives_the_same_stream_on_every_build();
     void replication_zero_is_the_seeds_own_stream();
     void streams_are_values();
+    void a_run_on_its_own_stream_data();
+    void a_run_on_its_own_stream();
     void related_seeds_give_unrelated_runs_data();
     void related_seeds_give_unrelated_runs();
 };
@@ -121,6 +124,54 @@ void Tst_random_stream::streams_are_values()
     QCOMPARE(Random_stream::chunk(0x7fffULL << 49, 0), 0x7fff);
     QCOMPARE(Random_stream::chunk(0x7fffULL << 4, 3), 0x7fff);
     QCOMPARE(Random_stream::chunk(0xfULL, 3), 0);
+}
+
+void Tst_random_stream::a_run_on_its_own_stream_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("repair");
+    QTest::newRow("exponential, drawn in blocks") << 0 << int(DIST_EXP) << int(DIST_EXP);
+    QTest::newRow("normal failures") << 1 << int(DIST_NORM) << int(DIST_EXP);
+    QTest::newRow("Weibull repairs") << 0 << int(DIST_EXP) << int(DIST_VEIB);
+    QTest::newRow("fixed laws") << 2 << int(DIST_EXP) << int(DIST_EXP);
+}
+
+// A run drawing from a stream of its own draws what the program's sequence
+// seeded alike would, and leaves the program's sequence where it stood.
+void Tst_random_stream::a_run_on_its_own_stream()
+{
+    QFETCH(int, gruppa);
+    QFETCH(int, failure);
+    QFETCH(int, repair);
+    Assignment a = Assignment::of_group(gruppa);
+    a.kinds[STAGE_BEZOTKAZ] = Dist_kind(failure);
+    a.kinds[STAGE_VOSST] = Dist_kind(repair);
+    a.params[STAGE_BEZOTKAZ] = {2.0, 400.0, 300 * liambda_unit, 100.0, 500.0};
+    a.params[STAGE_VOSST] = {1.5, 0.02, 2000 * liambda_unit, 10.0, 40.0};
+    a.test_time = 1e5;
+
+    System_model model;
+    random_source::seed(99);
+    QList<Interval> elem, up, down;
+    model.run(a, elem, up, down);
+    const Figures from_sequence = compute_figures(up, down);
+    QVERIFY(elem.size() > 100 && !up.isEmpty());
+
+    random_source::seed(5);
+    Random_stream own(99);
+    QList<Interval> own_elem, own_up, own_down;
+    const Run_result result = model.run(a, own_elem, own_up, own_down, System_model::max_events, &own);
+    QCOMPARE(own_elem.size(), elem.size());
+    QVERIFY(std::equal(own_elem.begin(), own_elem.end(), elem.begin(), [](const Interval &x, const Interval &y) {
+        return x.row == y.row && x.start == y.start && x.end == y.end && x.state == y.state;
+    }));
+    QCOMPARE(result.figures().t0, from_sequence.t0);
+    QCOMPARE(result.figures().kg, from_sequence.kg);
+    QCOMPARE(random_source::next(), first_integers(Random_stream(5), 1).front());
+
+    Random_stream without_records(99);
+    QCOMPARE(model.run(a, &without_records).figures().tv, from_sequence.tv);
 }
 
 // Over many pairs of runs from related streams (small seeds one or three
