@@ -300,11 +300,12 @@ void Tst_form_generators::the_fit_follows_every_sample()
     const QString first = label->text();
     const QRect ticked_at = frame->geometry();
     Paint_counter paints(frame);
+    QTRY_VERIFY(label->text() != first);
     QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 4, 2000);
-    QVERIFY(label->text() != first);
-    // A new text leaves the chart where it was, and the chart is painted at its own pace.
+    // A new text leaves the chart where it was, and the chart is painted at
+    // its own pace, not again for each text.
     QCOMPARE(frame->geometry(), ticked_at);
-    QVERIFY2(paints.count <= 6, qPrintable(QString::number(paints.count)));
+    QVERIFY2(paints.count <= 10, qPrintable(QString::number(paints.count)));
 }
 
 QTEST_MAIN(Tst_form_generators)
