@@ -2,6 +2,7 @@
 #include "charts/Gistogramma.h"
 #include "charts/Test_grafik.h"
 #include "model/Task_params.h"
+#include "model/chi_square.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
@@ -118,8 +119,10 @@ void histogram_paint_1e6_new_bars(benchmark::State &state)
     paint_histogram(state, 1000000, true);
 }
 
+// density: with the law's density over the bars and the fit of each sample
+// to it, as the window shows them when asked.
 void paint_test_chart(benchmark::State &state, Dist_kind kind, const Stage_params &params,
-                      const QString &title)
+                      const QString &title, bool density = false)
 {
     random_source::seed(1);
     set_stage_params(STAGE_BEZOTKAZ, params);
@@ -128,9 +131,17 @@ void paint_test_chart(benchmark::State &state, Dist_kind kind, const Stage_param
     Test_grafik chart(&image);
     chart.set_title(title);
     chart.sample_count = 1 << 20;
+    chart.set_density_shown(density);
+    double p_value = 0;
+    if (density)
+        chart.set_painted([&] {
+            if (const auto fit = pearson_fit(chart.bin_counts(), chart.law_bins().probability))
+                p_value = fit->p_value;
+        });
     for (auto _ : state) {
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(p_value);
     }
 }
 
@@ -140,6 +151,14 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
     params.t1 = 10;
     params.sigma = 5;
     paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+}
+
+void test_chart_paint_2p20_normal_density(benchmark::State &state)
+{
+    Stage_params params;
+    params.t1 = 10;
+    params.sigma = 5;
+    paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"), true);
 }
 
 void test_chart_paint_2p20_weibull(benchmark::State &state)
@@ -160,4 +179,5 @@ BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6_new_bars)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
+BENCHMARK(test_chart_paint_2p20_normal_density)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_weibull)->Unit(benchmark::kMillisecond);

@@ -8,17 +8,23 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
 constexpr int bin_count = Bin_index::bin_count;
 
+// Reads on white and beside the red bars.
+const QColor density_colour(0, 0, 255);
+
 struct Bins
 {
-    std::array<int, bin_count> counts{};
+    Bin_counts counts{};
     int counted = 0;
 };
 
@@ -64,14 +70,41 @@ void Test_grafik::set_stage(Stage stage)
     this->stage = stage;
 }
 
+void Test_grafik::set_density_shown(bool shown)
+{
+    density_shown = shown;
+}
+
+void Test_grafik::set_painted(std::function<void()> painted)
+{
+    this->painted = std::move(painted);
+}
+
+const Bin_counts &Test_grafik::bin_counts() const
+{
+    return counts;
+}
+
+const Drawn_bins &Test_grafik::law_bins()
+{
+    return law_cache.bins(painted_kind, painted_params, painted_x_max);
+}
+
 void Test_grafik::paint(QPaintDevice &on)
 {
     const Stage_params params = get_stage_params(stage);
     const Dist_kind kind = get_dist_kind(stage);
     const Test_chart_layout layout =
         test_chart_layout(QSize(on.width(), on.height()), kind, params, title);
+    painted_kind = kind;
+    painted_params = params;
+    painted_x_max = layout.x_max;
     draw_frame(on, layout);
-    draw_sample(on, layout, kind, params);
+    const double y_top = draw_sample(on, layout, kind, params);
+    if (density_shown)
+        draw_density(on, layout, y_top);
+    if (painted)
+        painted();
 }
 
 void Test_grafik::draw_frame(QPaintDevice &on, const Test_chart_layout &l) const
@@ -85,8 +118,9 @@ void Test_grafik::draw_frame(QPaintDevice &on, const Test_chart_layout &l) const
     painter.drawText(l.title_at, title);
 }
 
-void Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Dist_kind kind,
-                              const Stage_params &p) const
+// Keeps the sample's counts; returns the density at the plot's top edge.
+double Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Dist_kind kind,
+                                const Stage_params &p)
 {
     const double x_max = l.x_max;
     clear_avx_upper_state();
@@ -138,4 +172,33 @@ void Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Dist
         const int h = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
         painter.drawRect(l.margin + (i * l.plot_width) / bin_count, base, l.plot_width / bin_count, -h);
     }
+    counts = bins.counts;
+    return y_top;
+}
+
+// The height each bar has on average, in the bars' own scale: the expected
+// count n p of a bar over the count y_top w n at the top edge, for bars w wide.
+void Test_grafik::draw_density(QPaintDevice &on, const Test_chart_layout &l, double y_top)
+{
+    const Drawn_bins &law = law_bins();
+    if (!(law.on_axis > 0) || l.plot_width < 2 || l.plot_height < 2)
+        return;
+    const double pixels_per_probability = l.plot_height / (y_top * (l.x_max / bin_count));
+    const int base = l.margin + l.plot_height;
+    // Far enough past the plot's edges for a line that leaves it to keep its slope inside.
+    const double lowest = base + 4.0 * l.plot_height;
+    const double highest = l.margin - 4.0 * l.plot_height;
+    QPolygonF line;
+    for (int i = 0; i < bin_count; ++i) {
+        const double y = base - law.probability[i] * pixels_per_probability;
+        if (!std::isfinite(y))
+            return;
+        const double x = l.margin + (i * l.plot_width) / bin_count + (l.plot_width / bin_count) / 2.0;
+        line.append(QPointF(x, std::clamp(y, highest, lowest)));
+    }
+    QPainter painter(&on);
+    // Inside the plot's outline, which stays whole.
+    painter.setClipRect(l.margin + 1, l.margin + 1, l.plot_width - 1, l.plot_height - 1);
+    painter.setPen(QPen(density_colour, 2));
+    painter.drawPolyline(line);
 }

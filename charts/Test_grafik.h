@@ -1,26 +1,47 @@
 #pragma once
 
+#include "Drawn_bins_cache.h"
 #include "Grafik.h"
+#include "drawn_bins.h"
 #include "model/Task_params.h"
+
+#include <functional>
 
 struct Test_chart_layout;
 
 // Empirical density of a fresh sample of one stage's law, drawn at every
-// paint with the law and parameters the store holds then.
+// paint with the law and parameters the store holds then; on request with the
+// density the law as drawn gives each bar (drawn_bins.h) over it.
 class Test_grafik : public Grafik
 {
 public:
     explicit Test_grafik(QPaintDevice *device);
 
     void set_stage(Stage stage);
+    void set_density_shown(bool shown);
+    // Called at the end of every paint, when bin_counts() holds its sample.
+    void set_painted(std::function<void()> painted);
+
+    // The last paint's sample in its bins; all 0 before the first paint.
+    const Bin_counts &bin_counts() const;
+    // The bins of the law, parameters and axis of the last paint.
+    const Drawn_bins &law_bins();
 
     int sample_count = 1000;
 
 private:
     void paint(QPaintDevice &on) override;
     void draw_frame(QPaintDevice &on, const Test_chart_layout &layout) const;
-    void draw_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
-                     const Stage_params &params) const;
+    double draw_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
+                       const Stage_params &params);
+    void draw_density(QPaintDevice &on, const Test_chart_layout &layout, double y_top);
 
     Stage stage = STAGE_BEZOTKAZ;
+    bool density_shown = false;
+    std::function<void()> painted;
+    Bin_counts counts{};
+    Dist_kind painted_kind = DIST_EXP;
+    Stage_params painted_params;
+    double painted_x_max = 0.0;
+    Drawn_bins_cache law_cache;
 };

@@ -24,6 +24,15 @@ QString generator_title(Dist_kind kind, const Stage_params &params)
     return {};
 }
 
+QString chi_square_text(const std::optional<Pearson_fit> &fit)
+{
+    if (!fit)
+        return QStringLiteral("χ²: слишком мало значений для проверки");
+    return QStringLiteral("χ² = ") + QString::number(fit->chi_square, 'f', 1) +
+           QStringLiteral(", степеней свободы: ") + QString::number(fit->degrees_of_freedom) +
+           QStringLiteral(", p = ") + QString::number(fit->p_value, 'g', 2);
+}
+
 int sample_count_for(int n)
 {
     const double count = std::pow(2.0, double(n));
@@ -38,11 +47,14 @@ Form_generators::Form_generators(QWidget *parent) : QWidget(parent), ui(std::mak
 
     frame = new Grafik_frame(this, Grafik_frame::Kind::Test_chart);
     ui->horizontalLayout->addWidget(frame);
+    frame->test_grafik()->set_painted([this] { show_fit(); });
+    show_density(ui->checkBox_density->isChecked());
 
     connect(ui->verticalSlider, &QSlider::valueChanged, this, &Form_generators::setN_rd);
     connect(ui->radioButton, &QRadioButton::toggled, this, &Form_generators::change_generator);
     connect(ui->radioButton_2, &QRadioButton::toggled, this, &Form_generators::change_generator);
     connect(ui->pushButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->checkBox_density, &QCheckBox::toggled, this, &Form_generators::show_density);
 }
 
 Form_generators::~Form_generators() = default;
@@ -60,4 +72,21 @@ void Form_generators::change_generator()
     Test_grafik *chart = frame->test_grafik();
     chart->set_stage(stage);
     chart->set_title(generator_title(get_dist_kind(stage), params));
+}
+
+void Form_generators::show_density(bool shown)
+{
+    frame->test_grafik()->set_density_shown(shown);
+    ui->label_chi2->setVisible(shown);
+    show_fit();
+    frame->update();
+}
+
+// After every paint: the sample it drew against the law it drew from.
+void Form_generators::show_fit()
+{
+    if (!ui->checkBox_density->isChecked())
+        return;
+    Test_grafik *chart = frame->test_grafik();
+    ui->label_chi2->setText(chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
 }

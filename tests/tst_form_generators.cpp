@@ -1,20 +1,25 @@
 #include "charts/Test_grafik.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
+#include "model/chi_square.h"
 #include "model/random_source.h"
 #include "fixtures/title_band.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -35,6 +40,23 @@ protected:
     }
 };
 
+// Pixels of the density line's colour in a picture of the chart.
+int density_pixels(QWidget *frame)
+{
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == qRgb(0, 0, 255);
+    }
+    return count;
+}
+
+void click_box(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
 } // namespace
 
 class Tst_form_generators : public QObject
@@ -53,6 +75,11 @@ private slots:
     void slider_sets_sample();
     void stage_choice_names_its_law();
     void close_button_only_hides();
+    void chi_square_text_data();
+    void chi_square_text();
+    void density_starts_hidden_beside_the_close_button();
+    void ticking_shows_the_density_and_the_fit();
+    void the_fit_follows_every_sample();
 };
 
 void Tst_form_generators::init()
@@ -180,6 +207,105 @@ void Tst_form_generators::close_button_only_hides()
     QCOMPARE(frame->test_grafik()->sample_count, 256);
     Paint_counter paints(frame);
     QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 2000);
+}
+
+void Tst_form_generators::chi_square_text_data()
+{
+    QTest::addColumn<std::optional<Pearson_fit>>("fit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a fit") << std::optional(Pearson_fit{123.44, 117, 0.6123})
+                           << "χ² = 123.4, степеней свободы: 117, p = 0.61";
+    QTest::newRow("a tiny p") << std::optional(Pearson_fit{5000, 30, 1.234e-300})
+                              << "χ² = 5000.0, степеней свободы: 30, p = 1.2e-300";
+    QTest::newRow("p of 1") << std::optional(Pearson_fit{0.04, 1, 1.0}) << "χ² = 0.0, степеней свободы: 1, p = 1";
+    QTest::newRow("no fit") << std::optional<Pearson_fit>() << "χ²: слишком мало значений для проверки";
+}
+
+void Tst_form_generators::chi_square_text()
+{
+    QFETCH(std::optional<Pearson_fit>, fit);
+    QFETCH(QString, text);
+    QCOMPARE(::chi_square_text(fit), text);
+}
+
+void Tst_form_generators::density_starts_hidden_beside_the_close_button()
+{
+    Form_generators window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *box = window.findChild<QCheckBox *>("checkBox_density");
+    QVERIFY(box);
+    QCOMPARE(box->text(), "Показать плотность распределения");
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isChecked());
+    QVERIFY(!window.findChild<QLabel *>("label_chi2")->isVisible());
+    Grafik_frame *frame = find_chart_frame(&window);
+    QCOMPARE(density_pixels(frame), 0);
+
+    // The box and the button stand within the row of the group boxes, which
+    // keeps its height, and the chart its place.
+    const QRect box_at = box->geometry();
+    const QRect button_at = window.findChild<QPushButton *>("pushButton")->geometry();
+    const QRect group_at = window.findChild<QGroupBox *>("groupBox_2")->geometry();
+    QVERIFY(box_at.top() >= group_at.top());
+    QVERIFY(button_at.bottom() <= group_at.bottom());
+    QVERIFY(box_at.bottom() < button_at.top());
+    QCOMPARE(window.findChild<QGroupBox *>("groupBox")->geometry().top(), frame->geometry().bottom() + 7);
+}
+
+void Tst_form_generators::ticking_shows_the_density_and_the_fit()
+{
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = 0.25});
+    Form_generators window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Grafik_frame *frame = find_chart_frame(&window);
+    auto *box = window.findChild<QCheckBox *>("checkBox_density");
+    auto *label = window.findChild<QLabel *>("label_chi2");
+    const QRect unticked_at = frame->geometry();
+
+    click_box(box);
+    QVERIFY(box->isChecked());
+    QVERIFY(label->isVisible());
+    QTRY_VERIFY(density_pixels(frame) > 300);
+    // The line of text takes its room from the chart.
+    QTRY_VERIFY(frame->height() < unticked_at.height());
+    QCOMPARE(frame->width(), unticked_at.width());
+    QVERIFY(label->geometry().top() > frame->geometry().bottom());
+    // Of the last sample drawn.
+    QTRY_VERIFY(!label->text().isEmpty());
+    Test_grafik *chart = frame->test_grafik();
+    QCOMPARE(label->text(), ::chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
+    static const QRegularExpression shape(
+        QStringLiteral("^χ² = \\d+\\.\\d, степеней свободы: \\d+, p = [0-9.e+-]+$"));
+    QVERIFY2(shape.match(label->text()).hasMatch(), qPrintable(label->text()));
+
+    click_box(box);
+    QVERIFY(!box->isChecked());
+    QVERIFY(!label->isVisible());
+    QCOMPARE(density_pixels(frame), 0);
+    QTRY_COMPARE(frame->geometry(), unticked_at);
+}
+
+void Tst_form_generators::the_fit_follows_every_sample()
+{
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = 0.25});
+    Form_generators window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Grafik_frame *frame = find_chart_frame(&window);
+    click_box(window.findChild<QCheckBox *>("checkBox_density"));
+    auto *label = window.findChild<QLabel *>("label_chi2");
+    QTRY_VERIFY(!label->text().isEmpty());
+    const QString first = label->text();
+    const QRect ticked_at = frame->geometry();
+    Paint_counter paints(frame);
+    QTRY_VERIFY(label->text() != first);
+    QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 4, 2000);
+    // A new text leaves the chart where it was, and the chart is painted at
+    // its own pace, not again for each text.
+    QCOMPARE(frame->geometry(), ticked_at);
+    QVERIFY2(paints.count <= 10, qPrintable(QString::number(paints.count)));
 }
 
 QTEST_MAIN(Tst_form_generators)

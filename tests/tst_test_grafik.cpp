@@ -2,20 +2,25 @@
 
 #include "charts/Test_chart_layout.h"
 #include "charts/Test_grafik.h"
+#include "charts/drawn_bins.h"
 #include "model/Task_params.h"
+#include "model/chi_square.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
+#include <QCryptographicHash>
 #include <QPainter>
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 const QRgb white = qRgb(255, 255, 255);
+const QRgb blue = qRgb(0, 0, 255);
 
 Stage_params law(double niu, double liambda, double sigma, double t1)
 {
@@ -41,6 +46,38 @@ int red_pixels(const QImage &image)
             count += image.pixel(x, y) == red;
     }
     return count;
+}
+
+int pixels_of(const QImage &image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    }
+    return count;
+}
+
+// Inside the outline of the plot area of a 700 x 420 chart, where no text stands.
+QByteArray plot_digest(const QImage &image)
+{
+    const QImage plot = image.copy(22, 22, 657, 377).convertToFormat(QImage::Format_RGB32);
+    return QCryptographicHash::hash(
+               QByteArrayView(reinterpret_cast<const char *>(plot.constBits()), plot.sizeInBytes()),
+               QCryptographicHash::Sha1)
+        .toHex();
+}
+
+// A 700 x 420 chart of stage 0's law at a seed, with or without the density.
+QImage seeded_chart(std::uint64_t seed, int sample_count, bool density_shown)
+{
+    random_source::seed(seed);
+    QImage image = blank_image(700, 420);
+    Test_grafik chart(&image);
+    chart.sample_count = sample_count;
+    chart.set_density_shown(density_shown);
+    chart.draw(nullptr);
+    return image;
 }
 
 // The text as the chart's default painter draws it on a white picture.
@@ -258,6 +295,180 @@ private slots:
             for (int x = 0; x < 700; ++x)
                 QCOMPARE(image.pixel(x, y), first.pixel(x, y));
         }
+    }
+
+    void without_the_density_the_chart_is_as_before_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::addColumn<QByteArray>("digest");
+        // Of the chart painted before it could show the density.
+        QTest::newRow("normal") << int(DIST_NORM) << law(0, 0, 5, 10)
+                                << QByteArray("db469f3a0c187723059c5e424e40e2218d75ba6d");
+        QTest::newRow("exponential") << int(DIST_EXP) << law(0, 0.25, 0, 0)
+                                     << QByteArray("47186fcdb8fe8d085cbbcd4ae49cc85cec97807a");
+        QTest::newRow("Weibull") << int(DIST_VEIB) << law(2, 0, 0, 100)
+                                 << QByteArray("93bfb3fb45fd7a5060a6e621804b3595541899e7");
+    }
+
+    void without_the_density_the_chart_is_as_before()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        QFETCH(QByteArray, digest);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        QCOMPARE(plot_digest(seeded_chart(11, 4096, false)), digest);
+
+        // Shown and hidden again, it is gone.
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        chart.sample_count = 4096;
+        chart.set_density_shown(true);
+        chart.draw(nullptr);
+        QVERIFY(pixels_of(image, blue) > 0);
+        chart.set_density_shown(false);
+        random_source::seed(11);
+        chart.draw(nullptr);
+        QCOMPARE(plot_digest(image), digest);
+    }
+
+    void the_density_only_adds_its_line_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::newRow("normal") << int(DIST_NORM) << law(0, 0, 5, 10);
+        QTest::newRow("exponential") << int(DIST_EXP) << law(0, 0.25, 0, 0);
+        QTest::newRow("Weibull") << int(DIST_VEIB) << law(2, 0, 0, 100);
+    }
+
+    void the_density_only_adds_its_line()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        const QImage bars = seeded_chart(11, 4096, false);
+        const QImage with_density = seeded_chart(11, 4096, true);
+        QCOMPARE(pixels_of(bars, blue), 0);
+        // Across the plot, 2 pixels wide.
+        QVERIFY2(pixels_of(with_density, blue) > 600, qPrintable(QString::number(pixels_of(with_density, blue))));
+        for (int y = 0; y < bars.height(); ++y) {
+            for (int x = 0; x < bars.width(); ++x) {
+                if (with_density.pixel(x, y) == bars.pixel(x, y))
+                    continue;
+                QVERIFY2(x > 21 && x < 679 && y > 21 && y < 399, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+                QCOMPARE(with_density.pixel(x, y), blue);
+            }
+        }
+    }
+
+    // At 2^20 values the line passes through the tops of the bars, each
+    // within 4 standard deviations of its count, h / sqrt(count) pixels for a
+    // bar h high, and the bar's truncation to whole pixels.
+    void the_density_meets_the_tops_of_a_large_sample()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        const QImage bars = seeded_chart(11, 1 << 20, false);
+        random_source::seed(11);
+        QImage with_density = blank_image(700, 420);
+        Test_grafik chart(&with_density);
+        chart.sample_count = 1 << 20;
+        chart.set_density_shown(true);
+        chart.draw(nullptr);
+        int checked = 0;
+        for (int i = 0; i < Bin_index::bin_count; ++i) {
+            const int x = 21 + i * 658 / 126 + 2;
+            int top = 398;
+            while (top > 21 && bars.pixel(x, top) != white)
+                --top;
+            const int height = 398 - top;
+            if (height < 50)
+                continue;
+            int line_top = 22;
+            while (line_top < 399 && with_density.pixel(x, line_top) != blue)
+                ++line_top;
+            int line_bottom = line_top;
+            while (line_bottom < 399 && with_density.pixel(x, line_bottom + 1) == blue)
+                ++line_bottom;
+            QVERIFY2(line_top < 399, qPrintable(QString("no line over bar %1").arg(i)));
+            const double within = 2 + 4 * height / std::sqrt(double(chart.bin_counts()[i]));
+            QVERIFY2(top + 1 >= line_top - within && top + 1 <= line_bottom + within,
+                     qPrintable(QString("bar %1: top %2, line %3..%4").arg(i).arg(top + 1).arg(line_top).arg(line_bottom)));
+            ++checked;
+        }
+        QVERIFY(checked > 10);
+    }
+
+    void the_density_meets_the_tops_of_a_large_sample_data() { the_density_only_adds_its_line_data(); }
+
+    void no_density_without_values_on_the_axis_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Stage_params>("params");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << QSize(700, 420);
+        QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << QSize(700, 420);
+        QTest::newRow("smaller than its margins") << int(DIST_NORM) << law(0, 0, 5, 10) << QSize(20, 15);
+    }
+
+    void no_density_without_values_on_the_axis()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        QFETCH(QSize, size);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        QImage image = blank_image(size.width(), size.height());
+        Test_grafik chart(&image);
+        chart.set_density_shown(true);
+        chart.draw(nullptr);
+        QCOMPARE(pixels_of(image, blue), 0);
+        QCOMPARE(red_pixels(image), 0);
+    }
+
+    void the_chart_hands_over_its_last_sample()
+    {
+        // As in every_counted_value_is_in_its_bin: 500 values in bin 14, 500 infinite.
+        set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 1, 0, 0));
+        int n = 0;
+        random_source::set_scripted([&n] { return n++ % 2 == 0 ? 16384 : 0; });
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        QCOMPARE(chart.bin_counts(), Bin_counts{});
+        int paints = 0;
+        chart.set_painted([&] {
+            ++paints;
+            QCOMPARE(chart.bin_counts()[14], 500);
+        });
+        chart.draw(nullptr);
+        QCOMPARE(paints, 1);
+        Bin_counts expected{};
+        expected[14] = 500;
+        QCOMPARE(chart.bin_counts(), expected);
+        // The law of that paint, on its axis to 6.
+        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        // The store's law changes; the bins stay those of the last paint until the next.
+        set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 2, 0, 0));
+        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        chart.draw(nullptr);
+        QCOMPARE(paints, 2);
+        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 2, 0, 0), 3).probability);
+    }
+
+    void a_seeded_sample_fits_its_law_data() { the_density_only_adds_its_line_data(); }
+
+    void a_seeded_sample_fits_its_law()
+    {
+        QFETCH(int, kind);
+        QFETCH(Stage_params, params);
+        set_law(STAGE_BEZOTKAZ, Dist_kind(kind), params);
+        QImage image = blank_image(700, 420);
+        Test_grafik chart(&image);
+        chart.sample_count = 1 << 16;
+        chart.draw(nullptr);
+        const std::optional<Pearson_fit> fit = pearson_fit(chart.bin_counts(), chart.law_bins().probability);
+        QVERIFY(fit);
+        QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
     }
 };
 
