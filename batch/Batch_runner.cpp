@@ -2,25 +2,39 @@
 
 #include "batch_format.h"
 #include "batch_report.h"
+#include "model/Random_stream.h"
 #include "model/random_source.h"
+#include "simulation/System_model.h"
 
-QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
-                                    QList<Interval> *first_down)
+namespace {
+
+Run_summary summary_of(const Run_result &result)
+{
+    Run_summary summary;
+    summary.result = result;
+    summary.figures = result.figures();
+    summary.up_periods = result.periods.up_periods;
+    summary.down_periods = result.periods.down_periods;
+    return summary;
+}
+
+} // namespace
+
+QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
+                                    Run_records *first_records)
 {
     System_model model;
     QList<Run_summary> summaries;
     summaries.reserve(runs);
     for (int i = 0; i < runs; ++i) {
-        QList<Interval> elem, up, down;
-        Run_summary summary;
-        summary.result = model.run(elem, up, down);
-        summary.figures = summary.result.figures();
-        summary.up_periods = summary.result.periods.up_periods;
-        summary.down_periods = summary.result.periods.down_periods;
-        summaries.append(summary);
-        if (i == 0 && first_up && first_down) {
-            *first_up = up;
-            *first_down = down;
+        Random_stream stream = Random_stream::replication(seed, std::uint64_t(i));
+        if (i == 0 && first_records) {
+            QList<Interval> elem;
+            summaries.append(summary_of(model.run(assignment, elem, first_records->up,
+                                                  first_records->down, System_model::max_events,
+                                                  &stream)));
+        } else {
+            summaries.append(summary_of(model.run(assignment, &stream)));
         }
     }
     return summaries;
@@ -43,21 +57,21 @@ Batch_outcome run_batch(const QStringList &arguments)
     Batch_results results;
     results.options = parsed.options;
     const Batch_options &o = results.options;
-    if (o.has_seed) {
-        random_source::seed(o.seed);
-        results.seed = o.seed;
-    } else {
-        results.seed = random_source::seed_from_clock();
-    }
+    // The runs draw from streams of their own: the program's sequence only
+    // lends its clock seed.
+    results.seed = o.has_seed ? o.seed : random_source::seed_from_clock();
+    // The assignment as the store gives it back, as the desktop program runs it.
     o.assignment.to_store();
+    const Assignment assignment = Assignment::from_store();
     results.exact = exact_values(o.assignment);
     results.exact_as_drawn = exact_values_as_drawn(o.assignment);
     const bool report = !o.report_dir.isEmpty();
-    QList<Interval> up, down;
-    results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);
+    Run_records records;
+    results.runs = run_replications(assignment, results.seed, o.runs, report ? &records : nullptr);
     if (report) {
         QString error;
-        results.report_file = write_report(o, results.runs.first().figures, up, down, error);
+        results.report_file =
+            write_report(o, results.runs.first().figures, records.up, records.down, error);
         if (results.report_file.isEmpty()) {
             outcome.exit_code = 1;
             outcome.err = error + "\n";

@@ -1,16 +1,27 @@
 #pragma once
 
 #include "Batch_results.h"
+#include "model/Assignment.h"
 #include "model/Interval.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The runs, one after another on the current random sequence. The first
-// run's system periods go to first_up and first_down when they are given.
-QList<Run_summary> run_replications(int runs, QList<Interval> *first_up = nullptr,
-                                    QList<Interval> *first_down = nullptr);
+#include <cstdint>
+
+// The system periods of the first run, for a report's histograms.
+struct Run_records
+{
+    QList<Interval> up;
+    QList<Interval> down;
+};
+
+// Run i of the assignment draws from Random_stream::replication(seed, i), so
+// the first run is the one the seed alone gives. Only the first run keeps
+// records, and only when first_records is given.
+QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
+                                    Run_records *first_records = nullptr);
 
 struct Batch_outcome
 {

@@ -1,7 +1,9 @@
 #include "batch/Batch_runner.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
+#include "model/Random_stream.h"
 #include "model/random_source.h"
+#include "simulation/System_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +78,8 @@ private slots:
     void the_same_seed_gives_the_same_output();
     void the_printed_seed_repeats_the_run();
     void figures_are_those_of_the_simulation();
+    void each_run_draws_from_its_own_stream_of_the_seed();
+    void runs_past_the_record_budget_are_not_cut_short();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
     void confidence_interval_contains_the_exact_availability_data();
@@ -143,6 +147,47 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
     QCOMPARE(line_starting(outcome.out, "Up periods: "),
              QString("Up periods: %1, down periods: %2").arg(up.size()).arg(down.size()));
     QVERIFY(outcome.out.contains("\nThe run completed at the test time.\n"));
+}
+
+void Tst_batch_runner::each_run_draws_from_its_own_stream_of_the_seed()
+{
+    const QStringList options = {"--seed", "42", "--group", "1", "--failure-law", "weibull",
+                                 "--failure-nu", "1.5", "--failure-t1", "2000", "--repair-law",
+                                 "norm", "--repair-t1", "40", "--repair-sigma", "10", "--time", "5"};
+    const QJsonArray runs = batch_json(options + QStringList{"--runs", "4"})["runs"].toArray();
+    QCOMPARE(runs.size(), 4);
+    const Assignment assignment =
+        parse_batch_options(QStringList{"homework-batch"} + options).options.assignment;
+    System_model model;
+    for (int i = 0; i < runs.size(); ++i) {
+        Random_stream stream = Random_stream::replication(42, std::uint64_t(i));
+        const Run_result result = model.run(assignment, &stream);
+        const QJsonObject run = runs[i].toObject();
+        QCOMPARE(run["events"].toDouble(), double(result.events));
+        QCOMPARE(run["up_periods"].toDouble(), double(result.periods.up_periods));
+        QCOMPARE(run["availability"].toDouble(), result.figures().kg);
+        QCOMPARE(run["mean_time_to_failure"].toDouble(), result.figures().t0);
+    }
+    // Runs of their own streams, not one stream's continuation: each differs from the others.
+    QVERIFY(runs[0] != runs[1] && runs[1] != runs[2] && runs[2] != runs[3]);
+    // The first run is the one the seed alone gives.
+    QCOMPARE(runs[0].toObject(), batch_json(options)["runs"].toArray().first().toObject());
+    QVERIFY(batch(options + QStringList{"--runs", "4"})
+                .out.contains("\nRuns: 4, each from its own stream of the seed\n"));
+}
+
+void Tst_batch_runner::runs_past_the_record_budget_are_not_cut_short()
+{
+    // Group 1 at rate 0.1 both ways over 10^7 h: some 6·10^6 events, past the record budget.
+    const QStringList options = {"--seed", "1", "--group", "1", "--failure-lambda", "10000",
+                                 "--repair-lambda", "10000", "--time", "7"};
+    const QJsonObject run = batch_json(options)["runs"].toArray().first().toObject();
+    QVERIFY(run["events"].toDouble() > double(System_model::max_events));
+    QCOMPARE(run["cut_short"].toBool(), false);
+    QCOMPARE(run["stop"].toString(), "completed");
+    QCOMPARE(run["stopped_at"].toDouble(), 1e7);
+    QVERIFY(batch(options).out.contains("\nThe run completed at the test time.\n"));
+    QVERIFY(batch(options + QStringList{"--runs", "2"}).out.contains("\nRuns cut short: 0 of 2\n"));
 }
 
 void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()
@@ -249,8 +294,7 @@ void Tst_batch_runner::a_cut_short_run_is_reported()
     // 0 / 0: JSON has no NaN.
     QVERIFY(run["availability"].isNull());
     QVERIFY(batch(stalled + QStringList{"--runs", "2"})
-                .out.contains("\nRuns cut short: 2 of 2 (event limit of 4000000 events: 0, clock "
-                              "stalled: 2)\n"));
+                .out.contains("\nRuns cut short: 2 of 2 (the clock stalled)\n"));
 }
 
 void Tst_batch_runner::bad_input_is_one_line_and_exit_code_2()
