@@ -80,6 +80,10 @@ private slots:
     void figures_are_those_of_the_simulation();
     void each_run_draws_from_its_own_stream_of_the_seed();
     void runs_past_the_record_budget_are_not_cut_short();
+    void output_is_the_same_on_any_number_of_threads_data();
+    void output_is_the_same_on_any_number_of_threads();
+    void threads_are_started_for_work_worth_them();
+    void report_is_the_same_on_any_number_of_threads();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
     void confidence_interval_contains_the_exact_availability_data();
@@ -188,6 +192,80 @@ void Tst_batch_runner::runs_past_the_record_budget_are_not_cut_short()
     QCOMPARE(run["stopped_at"].toDouble(), 1e7);
     QVERIFY(batch(options).out.contains("\nThe run completed at the test time.\n"));
     QVERIFY(batch(options + QStringList{"--runs", "2"}).out.contains("\nRuns cut short: 0 of 2\n"));
+}
+
+void Tst_batch_runner::output_is_the_same_on_any_number_of_threads_data()
+{
+    QTest::addColumn<QStringList>("options");
+    // Group 1 at rate 0.1 both ways over 10^5 h: 6·10^4 events a run, work for
+    // a dozen threads in 40 runs.
+    const QStringList many = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
+                              "--repair-lambda", "10000", "--time", "5", "--runs", "40"};
+    QTest::newRow("text") << many;
+    QTest::newRow("JSON") << many + QStringList{"--json"};
+    QTest::newRow("Weibull and normal laws, JSON")
+        << QStringList{"--seed", "9", "--failure-law", "weibull", "--failure-nu", "0.5",
+                       "--failure-t1", "1", "--repair-law", "norm", "--repair-t1", "2",
+                       "--repair-sigma", "0.5", "--time", "5", "--runs", "40", "--json"};
+    QTest::newRow("one run") << QStringList{"--seed", "9", "--group", "1", "--failure-lambda",
+                                            "10000", "--repair-lambda", "10000", "--time", "6"};
+}
+
+void Tst_batch_runner::output_is_the_same_on_any_number_of_threads()
+{
+    QFETCH(QStringList, options);
+    const Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + options);
+    if (parsed.options.runs > 1)
+        QVERIFY(useful_threads(parsed.options.assignment, parsed.options.runs, 8) == 8);
+    const Batch_outcome one = batch(options + QStringList{"--threads", "1"});
+    QCOMPARE(one.exit_code, 0);
+    QVERIFY(one.err.isEmpty());
+    for (const char *threads : {"8", "3"}) {
+        const Batch_outcome many = batch(options + QStringList{"--threads", threads});
+        QCOMPARE(many.exit_code, 0);
+        QCOMPARE(many.out, one.out);
+    }
+}
+
+void Tst_batch_runner::report_is_the_same_on_any_number_of_threads()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir one;
+    QTemporaryDir eight;
+    write_fragments(fragments.path());
+    const QStringList options = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
+                                 "--repair-lambda", "10000", "--time", "5", "--runs", "40",
+                                 "--templates", fragments.path()};
+    QCOMPARE(batch(options + QStringList{"--report", one.path(), "--threads", "1"}).exit_code, 0);
+    QCOMPARE(batch(options + QStringList{"--report", eight.path(), "--threads", "8"}).exit_code, 0);
+    const QMap<QString, QByteArray> report = folder_state(QDir(one.path()).filePath("report"));
+    QCOMPARE(report.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
+    QCOMPARE(folder_state(QDir(eight.path()).filePath("report")), report);
+}
+
+void Tst_batch_runner::threads_are_started_for_work_worth_them()
+{
+    // The starting assignment over 10^6 h: some 200 events a run.
+    Assignment small = starting_assignment();
+    small.test_time = 1e6;
+    QCOMPARE(useful_threads(small, 100, 15), 1);
+    QCOMPARE(useful_threads(small, 3000, 15), 3);
+    // 6·10^4 events a run.
+    Assignment large = Assignment::of_group(1);
+    large.params[STAGE_BEZOTKAZ].liambda = large.params[STAGE_VOSST].liambda = 0.1;
+    large.test_time = 1e5;
+    QCOMPARE(useful_threads(large, 1, 15), 1);
+    QCOMPARE(useful_threads(large, 10, 15), 3);
+    QCOMPARE(useful_threads(large, 60, 15), 15);
+    QCOMPARE(useful_threads(large, 60, 4), 4);
+    // Periods of length 0: each run stalls through its many passes.
+    Assignment stalled = starting_assignment();
+    stalled.kinds[STAGE_BEZOTKAZ] = stalled.kinds[STAGE_VOSST] = DIST_NORM;
+    QCOMPARE(useful_threads(stalled, 2, 15), 15);
+    // Periods that never end: the runs take no time.
+    Assignment endless = starting_assignment();
+    endless.params[STAGE_VOSST].liambda = 0;
+    QCOMPARE(useful_threads(endless, 100000, 15), 1);
 }
 
 void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()
