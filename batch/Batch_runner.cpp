@@ -120,7 +120,7 @@ int useful_threads(const Assignment &assignment, int runs, int threads)
     return wanted < threads ? std::max(1, int(wanted)) : threads;
 }
 
-Batch_outcome run_batch(const QStringList &arguments)
+Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progress)
 {
     Batch_outcome outcome;
     const Batch_parse parsed = parse_batch_options(arguments);
@@ -149,7 +149,8 @@ Batch_outcome run_batch(const QStringList &arguments)
     Run_records records;
     results.runs =
         run_replications(assignment, results.seed, o.runs,
-                         useful_threads(assignment, o.runs, o.threads), report ? &records : nullptr);
+                         useful_threads(assignment, o.runs, o.threads), report ? &records : nullptr,
+                         progress);
     if (report) {
         QString error;
         results.report_file =

@@ -44,5 +44,6 @@ struct Batch_outcome
 };
 
 // The whole command: parse, seed, write the assignment into the store, run,
-// write the report, format. Writing a report needs a QGuiApplication.
-Batch_outcome run_batch(const QStringList &arguments);
+// write the report, format. Writing a report needs a QGuiApplication. The
+// runs report their progress to `progress`, if one is given.
+Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progress = {});

@@ -114,6 +114,7 @@ class Tst_batch_command : public QObject
 private slots:
     void runs_without_a_display();
     void a_long_run_keeps_no_records();
+    void long_work_prints_no_progress_where_no_one_watches();
     void bad_input_gives_one_line_on_standard_error();
     void version_is_the_projects();
     void report_is_rendered_without_a_display();
@@ -147,6 +148,18 @@ void Tst_batch_command::a_long_run_keeps_no_records()
 #else
     QSKIP("the peak memory of a reaped child is read here only on Linux");
 #endif
+}
+
+void Tst_batch_command::long_work_prints_no_progress_where_no_one_watches()
+{
+    // Some 6·10^7 events on one thread: well over the second after which a
+    // terminal is shown how far the runs got.
+    const Command command =
+        run_command({"--seed", "1", "--group", "1", "--failure-lambda", "170000", "--repair-lambda",
+                     "170000", "--time", "6", "--runs", "6", "--threads", "1"});
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QVERIFY(command.out.contains("\nRuns: 6, each from its own stream of the seed\n"));
 }
 
 void Tst_batch_command::bad_input_gives_one_line_on_standard_error()

@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -84,6 +86,7 @@ private slots:
     void output_is_the_same_on_any_number_of_threads();
     void threads_are_started_for_work_worth_them();
     void report_is_the_same_on_any_number_of_threads();
+    void progress_is_told_on_the_calling_thread();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
     void confidence_interval_contains_the_exact_availability_data();
@@ -241,6 +244,28 @@ void Tst_batch_runner::report_is_the_same_on_any_number_of_threads()
     const QMap<QString, QByteArray> report = folder_state(QDir(one.path()).filePath("report"));
     QCOMPARE(report.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
     QCOMPARE(folder_state(QDir(eight.path()).filePath("report")), report);
+}
+
+void Tst_batch_runner::progress_is_told_on_the_calling_thread()
+{
+    // 4 runs of some 6·10^6 events on 2 threads: some tenths of a second, while
+    // progress is told every tenth.
+    Assignment assignment = Assignment::of_group(1);
+    assignment.params[STAGE_BEZOTKAZ].liambda = assignment.params[STAGE_VOSST].liambda = 0.1;
+    assignment.test_time = 1e7;
+    QList<int> told;
+    bool elsewhere = false;
+    const QThread *caller = QThread::currentThread();
+    const QList<Run_summary> runs = run_replications(assignment, 5, 4, 2, nullptr, [&](int done) {
+        told.append(done);
+        elsewhere = elsewhere || QThread::currentThread() != caller;
+    });
+    QCOMPARE(runs.size(), 4);
+    QVERIFY(!elsewhere);
+    QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
+    QCOMPARE(told.last(), 4);
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
+    QVERIFY(told.first() < 4);
 }
 
 void Tst_batch_runner::threads_are_started_for_work_worth_them()
