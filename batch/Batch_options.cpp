@@ -4,8 +4,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,8 +77,13 @@ const Integer_option time_option = {"n", "time", "n", 4, 7, &Batch_options::time
                                     "Test time 10^n hours, n from %1 to %2 (default %3)."};
 const Integer_option runs_option = {
     nullptr, "runs", "N", 1, batch_max_runs, &Batch_options::runs,
-    "Independent runs one after another, %1 to %2 (default %3); more than one prints each "
+    "Independent runs, each from its own stream of the seed, %1 to %2 (default %3); more than "
+    "one prints each "
     "figure's mean and 95 % confidence interval."};
+const Integer_option threads_option = {
+    nullptr, "threads", "K", 1, batch_max_threads, &Batch_options::threads,
+    "Runs at once, each on a thread of its own, %1 to %2 (default %3, this machine's cores); "
+    "the results are the same for any number."};
 const Integer_option variant_option = {nullptr, "variant", "N", 1, 42, &Batch_options::variant,
                                        "Report: variant number, %1 to %2 (default %3)."};
 const Integer_option year_option = {nullptr, "year", "N", 2012, 2042, &Batch_options::year,
@@ -284,6 +291,7 @@ std::vector<Value_option> value_options()
                         return o.has_seed;
                     }});
     add_integer(runs_option);
+    add_integer(threads_option);
     add_text(report_option);
     add_text(templates_option);
     add_integer(variant_option);
@@ -294,6 +302,12 @@ std::vector<Value_option> value_options()
 }
 
 } // namespace
+
+int available_cores()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : int(std::min<unsigned>(cores, batch_max_threads));
+}
 
 Assignment starting_assignment()
 {

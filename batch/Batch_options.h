@@ -8,6 +8,11 @@
 #include <cstdint>
 
 inline constexpr int starting_time_exponent = 5;
+inline constexpr int batch_max_runs = 100000;
+inline constexpr int batch_max_threads = 1024;
+
+// The cores of this machine, at least one: the runs' threads by default.
+int available_cores();
 
 // The main window's starting assignment: group 0, exponential laws with
 // λ = 5 and 10 (units of 1e-5), test time 10^starting_time_exponent h.
@@ -22,6 +27,7 @@ struct Batch_options
     bool has_seed = false;
     std::uint64_t seed = 0;
     int runs = 1;
+    int threads = available_cores(); // runs at once
     QString report_dir;    // empty: no report
     QString templates_dir; // empty: the current folder's fragments, else the built-in ones
     // The report dialog's fields, with its defaults.
@@ -40,8 +46,6 @@ struct Batch_parse
     Batch_options options;
     QString text; // the help or version text, or the one error line
 };
-
-inline constexpr int batch_max_runs = 100000;
 
 // arguments[0] is the program, as in QCoreApplication::arguments().
 Batch_parse parse_batch_options(const QStringList &arguments);

@@ -2,31 +2,125 @@
 
 #include "batch_format.h"
 #include "batch_report.h"
+#include "model/Random_stream.h"
+#include "model/exact_values.h"
 #include "model/random_source.h"
+#include "simulation/System_model.h"
 
-QList<Run_summary> run_replications(int runs, QList<Interval> *first_up,
-                                    QList<Interval> *first_down)
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The work a thread is started for, in events.
+constexpr double events_per_thread = 200000;
+
+// How often the waiting thread reports progress.
+constexpr std::chrono::milliseconds progress_interval(100);
+
+Run_summary summary_of(const Run_result &result)
 {
-    System_model model;
-    QList<Run_summary> summaries;
-    summaries.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        QList<Interval> elem, up, down;
-        Run_summary summary;
-        summary.result = model.run(elem, up, down);
-        summary.figures = summary.result.figures();
-        summary.up_periods = summary.result.periods.up_periods;
-        summary.down_periods = summary.result.periods.down_periods;
-        summaries.append(summary);
-        if (i == 0 && first_up && first_down) {
-            *first_up = up;
-            *first_down = down;
-        }
-    }
-    return summaries;
+    Run_summary summary;
+    summary.result = result;
+    summary.figures = result.figures();
+    summary.up_periods = result.periods.up_periods;
+    summary.down_periods = result.periods.down_periods;
+    return summary;
 }
 
-Batch_outcome run_batch(const QStringList &arguments)
+// A mean that does not apply is that of periods that never end, or nearly.
+double mean_length(const Law &law)
+{
+    const Law_mean mean = law_mean(law);
+    return mean.exactness == Exactness::Not_applicable ? std::numeric_limits<double>::infinity()
+                                                       : mean.mean;
+}
+
+Run_summary run_one(System_model &model, const Assignment &assignment, std::uint64_t seed, int index,
+                    Run_records *records)
+{
+    Random_stream stream = Random_stream::replication(seed, std::uint64_t(index));
+    if (!records)
+        return summary_of(model.run(assignment, &stream));
+    QList<Interval> elem;
+    return summary_of(
+        model.run(assignment, elem, records->up, records->down, System_model::max_events, &stream));
+}
+
+} // namespace
+
+QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
+                                    int threads, Run_records *first_records,
+                                    const Runs_progress &progress)
+{
+    std::vector<Run_summary> summaries(std::size_t(std::max(runs, 0)));
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    // Each thread takes the next run not yet taken, with a model of its own.
+    const auto work = [&] {
+        System_model model;
+        for (int i = next++; i < runs; i = next++) {
+            summaries[std::size_t(i)] =
+                run_one(model, assignment, seed, i, i == 0 ? first_records : nullptr);
+            if (++done == runs) {
+                const std::lock_guard lock(mutex);
+                finished.notify_all();
+            }
+        }
+    };
+
+    std::vector<std::thread> workers;
+    const int count = std::clamp(threads, 1, std::max(runs, 1));
+    try {
+        while (int(workers.size()) < count)
+            workers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // The system gives no more threads: those started do the runs.
+    }
+    if (workers.empty()) {
+        work();
+    } else {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, progress_interval, [&] { return done == runs; })) {
+            if (progress) {
+                lock.unlock();
+                progress(done);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    if (progress)
+        progress(done);
+    return QList<Run_summary>(summaries.begin(), summaries.end());
+}
+
+int useful_threads(const Assignment &assignment, int runs, int threads)
+{
+    double events = 0; // in one run: two an element's cycle
+    for (int i = 0; i < std::min<int>(assignment.element_count, 6); ++i) {
+        const Element_laws laws = assignment.element_laws(i);
+        const double cycle = mean_length(laws.failure) + mean_length(laws.repair);
+        // Periods of length 0 stall the clock, which takes its own many passes.
+        events += cycle > 0 ? 2 * assignment.test_time / cycle
+                            : std::numeric_limits<double>::infinity();
+    }
+    const double wanted = std::ceil(events * runs / events_per_thread);
+    return wanted < threads ? std::max(1, int(wanted)) : threads;
+}
+
+Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progress)
 {
     Batch_outcome outcome;
     const Batch_parse parsed = parse_batch_options(arguments);
@@ -43,21 +137,24 @@ Batch_outcome run_batch(const QStringList &arguments)
     Batch_results results;
     results.options = parsed.options;
     const Batch_options &o = results.options;
-    if (o.has_seed) {
-        random_source::seed(o.seed);
-        results.seed = o.seed;
-    } else {
-        results.seed = random_source::seed_from_clock();
-    }
+    // The runs draw from streams of their own: the program's sequence only
+    // lends its clock seed.
+    results.seed = o.has_seed ? o.seed : random_source::seed_from_clock();
+    // The assignment as the store gives it back, as the desktop program runs it.
     o.assignment.to_store();
+    const Assignment assignment = Assignment::from_store();
     results.exact = exact_values(o.assignment);
     results.exact_as_drawn = exact_values_as_drawn(o.assignment);
     const bool report = !o.report_dir.isEmpty();
-    QList<Interval> up, down;
-    results.runs = run_replications(o.runs, report ? &up : nullptr, report ? &down : nullptr);
+    Run_records records;
+    results.runs =
+        run_replications(assignment, results.seed, o.runs,
+                         useful_threads(assignment, o.runs, o.threads), report ? &records : nullptr,
+                         progress);
     if (report) {
         QString error;
-        results.report_file = write_report(o, results.runs.first().figures, up, down, error);
+        results.report_file =
+            write_report(o, results.runs.first().figures, records.up, records.down, error);
         if (results.report_file.isEmpty()) {
             outcome.exit_code = 1;
             outcome.err = error + "\n";

@@ -1,16 +1,40 @@
 #pragma once
 
 #include "Batch_results.h"
+#include "model/Assignment.h"
 #include "model/Interval.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The runs, one after another on the current random sequence. The first
-// run's system periods go to first_up and first_down when they are given.
-QList<Run_summary> run_replications(int runs, QList<Interval> *first_up = nullptr,
-                                    QList<Interval> *first_down = nullptr);
+#include <cstdint>
+#include <functional>
+
+// The system periods of the first run, for a report's histograms.
+struct Run_records
+{
+    QList<Interval> up;
+    QList<Interval> down;
+};
+
+// Called now and then on the calling thread with the runs done so far.
+using Runs_progress = std::function<void(int done)>;
+
+// Run i of the assignment draws from Random_stream::replication(seed, i), so
+// the first run is the one the seed alone gives, and the summaries, in run
+// order, are the same on any number of threads. The runs go on up to
+// `threads` threads at once, while the calling thread waits and reports
+// progress. Only the first run keeps records, and only when first_records is
+// given.
+QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
+                                    int threads, Run_records *first_records = nullptr,
+                                    const Runs_progress &progress = {});
+
+// The threads worth starting for the runs, at most `threads`: a thread is
+// started for some 200000 events of work, as the means of the laws foretell
+// them, since starting one costs as much as some thousands of events.
+int useful_threads(const Assignment &assignment, int runs, int threads);
 
 struct Batch_outcome
 {
@@ -20,5 +44,6 @@ struct Batch_outcome
 };
 
 // The whole command: parse, seed, write the assignment into the store, run,
-// write the report, format. Writing a report needs a QGuiApplication.
-Batch_outcome run_batch(const QStringList &arguments);
+// write the report, format. Writing a report needs a QGuiApplication. The
+// runs report their progress to `progress`, if one is given.
+Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progress = {});

@@ -94,32 +94,19 @@ QString notes_text(const Exact_values &values, const QString &which)
     }
 }
 
-QString stop_text(const Run_result &result)
+// Every run reaches the test time unless its clock stalls.
+bool stalled(const Run_result &result)
 {
-    switch (result.stop) {
-    case Run_result::Completed:
-        return "The run completed at the test time.";
-    case Run_result::Event_limit:
-        return QString("The run was cut short at t = %1 h: the limit of %2 events was reached.")
-            .arg(format_figure(result.stopped_at))
-            .arg(System_model::max_events);
-    default:
-        return QString("The run was cut short at t = %1 h: the clock stalled "
-                       "(periods of length 0).")
-            .arg(format_figure(result.stopped_at));
-    }
+    return result.stop == Run_result::Clock_stalled;
 }
 
-const char *stop_name(Run_result::Stop stop)
+QString stop_text(const Run_result &result)
 {
-    switch (stop) {
-    case Run_result::Completed:
-        return "completed";
-    case Run_result::Event_limit:
-        return "event_limit";
-    default:
-        return "clock_stalled";
-    }
+    if (!stalled(result))
+        return "The run completed at the test time.";
+    return QString("The run was cut short at t = %1 h: the clock stalled "
+                   "(periods of length 0).")
+        .arg(format_figure(result.stopped_at));
 }
 
 const char *exactness_name(Exactness exactness)
@@ -213,7 +200,7 @@ QString format_text(const Batch_results &r)
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
     } else {
-        text += QString("Runs: %1, one after another from the seed\n").arg(r.runs.size());
+        text += QString("Runs: %1, each from its own stream of the seed\n").arg(r.runs.size());
         for (const Figure_column &c : figure_columns) {
             const Estimate e = estimate_mean(column(r.runs, c.field));
             text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
@@ -221,22 +208,18 @@ QString format_text(const Batch_results &r)
                              format_precise(e.high), exact_text(r, c.exact, c.unit));
         }
         double up = 0, down = 0;
-        int limit = 0, stalled = 0;
+        int cut = 0;
         for (const Run_summary &run : r.runs) {
             up += double(run.up_periods);
             down += double(run.down_periods);
-            limit += run.result.stop == Run_result::Event_limit;
-            stalled += run.result.stop == Run_result::Clock_stalled;
+            cut += stalled(run.result);
         }
         const double n = double(r.runs.size());
         text += QString("Up periods: %1 per run, down periods: %2 per run\n")
                     .arg(format_figure(up / n), format_figure(down / n));
-        text += QString("Runs cut short: %1 of %2").arg(limit + stalled).arg(r.runs.size());
-        if (limit + stalled > 0)
-            text += QString(" (event limit of %1 events: %2, clock stalled: %3)")
-                        .arg(System_model::max_events)
-                        .arg(limit)
-                        .arg(stalled);
+        text += QString("Runs cut short: %1 of %2").arg(cut).arg(r.runs.size());
+        if (cut > 0)
+            text += " (the clock stalled)";
         text += "\n";
     }
     text += notes_text(r.exact, "Exact values");
@@ -265,8 +248,8 @@ QString format_json(const Batch_results &r)
             object[c.key] = json_number(run.figures.*c.field);
         object["up_periods"] = double(run.up_periods);
         object["down_periods"] = double(run.down_periods);
-        object["cut_short"] = run.result.stop != Run_result::Completed;
-        object["stop"] = stop_name(run.result.stop);
+        object["cut_short"] = stalled(run.result);
+        object["stop"] = stalled(run.result) ? "clock_stalled" : "completed";
         object["stopped_at"] = json_number(run.result.stopped_at);
         object["events"] = double(run.result.events);
         runs.append(object);

@@ -1,7 +1,9 @@
 #include "batch/Batch_options.h"
 #include "batch/Batch_runner.h"
+#include "batch/Run_progress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -100,7 +102,15 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    const Batch_outcome outcome = run_batch(QCoreApplication::arguments());
+    // Long work shows how far it got on a terminal's standard error. Ctrl-C
+    // stops it at once, as the system's default for the signal does.
+    Run_progress progress(stderr, parsed.options.runs);
+    QElapsedTimer timer;
+    timer.start();
+    const Batch_outcome outcome = run_batch(QCoreApplication::arguments(), [&](int done) {
+        progress.update(done, double(timer.nsecsElapsed()) / 1e9);
+    });
+    progress.finish();
     QString reason;
     const bool written = put(outcome.out, stdout, reason);
     std::fputs(outcome.err.toUtf8().constData(), stderr);

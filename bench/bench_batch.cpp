@@ -40,7 +40,26 @@ void batch_runs_100(benchmark::State &state)
     }
 }
 
+// 60 runs of some 10^6 events (group 1 at rate 1/6 both ways over 10^6 h), on
+// state.range(0) threads; wall time, since the threads share the work.
+void batch_runs_parallel(benchmark::State &state)
+{
+    const QStringList arguments = {"homework-batch", "--group", "1", "--failure-lambda", "16667",
+                                   "--repair-lambda", "16667", "--time", "6", "--runs", "60",
+                                   "--seed", "1", "--threads", QString::number(state.range(0))};
+    for (auto _ : state) {
+        const Batch_outcome outcome = run_batch(arguments);
+        benchmark::DoNotOptimize(outcome.out.constData());
+    }
+    state.counters["cores"] = available_cores();
+}
+
 } // namespace
 
 BENCHMARK(simulations_100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(batch_runs_100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(batch_runs_parallel)
+    ->Arg(1)
+    ->Arg(available_cores())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

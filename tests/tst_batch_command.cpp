@@ -13,6 +13,14 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <vector>
+#endif
 
 namespace {
 
@@ -66,6 +74,35 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
     return command;
 }
 
+#ifdef Q_OS_LINUX
+// The built command's peak resident memory in bytes, as the system counts it
+// for the child it reaps; -1 when the command did not run to a success.
+long long peak_memory_of(const QStringList &arguments)
+{
+    const QByteArray program = QFile::encodeName(batch_program());
+    std::vector<QByteArray> words{program};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<long long>(usage.ru_maxrss) * 1024; // kilobytes on Linux
+}
+#endif
+
 } // namespace
 
 Q_DECLARE_METATYPE(Process_setup)
@@ -76,6 +113,8 @@ class Tst_batch_command : public QObject
 
 private slots:
     void runs_without_a_display();
+    void a_long_run_keeps_no_records();
+    void long_work_prints_no_progress_where_no_one_watches();
     void bad_input_gives_one_line_on_standard_error();
     void version_is_the_projects();
     void report_is_rendered_without_a_display();
@@ -92,6 +131,35 @@ void Tst_batch_command::runs_without_a_display()
     QCOMPARE(command.err, QString());
     QVERIFY(command.out.startsWith("Group ЛК7-102 (6 elements), test time 10^5 h\n"));
     QVERIFY(command.out.contains("\nSeed: 5\nAvailability: "));
+}
+
+void Tst_batch_command::a_long_run_keeps_no_records()
+{
+#ifdef Q_OS_LINUX
+    // Group 1 at rate 0.1 both ways: some 6000 events over 10^4 h, 6·10^6 over
+    // 10^7 h, whose records would take near 200 MB.
+    const QStringList assignment = {"--seed", "1", "--group", "1", "--failure-lambda", "10000",
+                                    "--repair-lambda", "10000", "--time"};
+    const long long short_run = peak_memory_of(assignment + QStringList{"4"});
+    const long long long_run = peak_memory_of(assignment + QStringList{"7"});
+    QVERIFY(short_run > 0 && long_run > 0);
+    QVERIFY2(long_run < short_run + (16 << 20),
+             qPrintable(QString("%1 MB against %2 MB").arg(long_run >> 20).arg(short_run >> 20)));
+#else
+    QSKIP("the peak memory of a reaped child is read here only on Linux");
+#endif
+}
+
+void Tst_batch_command::long_work_prints_no_progress_where_no_one_watches()
+{
+    // Some 6·10^7 events on one thread: well over the second after which a
+    // terminal is shown how far the runs got.
+    const Command command =
+        run_command({"--seed", "1", "--group", "1", "--failure-lambda", "170000", "--repair-lambda",
+                     "170000", "--time", "6", "--runs", "6", "--threads", "1"});
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QVERIFY(command.out.contains("\nRuns: 6, each from its own stream of the seed\n"));
 }
 
 void Tst_batch_command::bad_input_gives_one_line_on_standard_error()

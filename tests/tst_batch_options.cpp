@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -45,6 +47,7 @@ void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
     QCOMPARE(a.params[STAGE_BEZOTKAZ].t1, 0.0);
     QCOMPARE(o.time_exponent, 5);
     QCOMPARE(o.runs, 1);
+    QCOMPARE(o.threads, int(std::max(1u, std::thread::hardware_concurrency())));
     QVERIFY(!o.has_seed);
     QVERIFY(!o.json);
     QVERIFY(o.report_dir.isEmpty());
@@ -78,6 +81,8 @@ void Tst_batch_options::good_values_data()
         << QStringList{"--seed", "18446744073709551615"} << "seed" << "18446744073709551615";
     QTest::newRow("seed 0") << QStringList{"--seed", "0"} << "seed" << "0";
     QTest::newRow("most runs") << QStringList{"--runs", "100000"} << "runs" << "100000";
+    QTest::newRow("one thread") << QStringList{"--threads", "1"} << "threads" << "1";
+    QTest::newRow("most threads") << QStringList{"--threads", "1024"} << "threads" << "1024";
     QTest::newRow("json") << QStringList{"--json"} << "json" << "1";
     QTest::newRow("report") << QStringList{"--report", "out"} << "report" << "out";
     QTest::newRow("variant") << QStringList{"--variant", "42"} << "variant" << "42";
@@ -109,6 +114,7 @@ void Tst_batch_options::good_values()
         {"time", QString::number(o.time_exponent)},
         {"seed", o.has_seed ? QString::number(o.seed) : "none"},
         {"runs", QString::number(o.runs)},
+        {"threads", QString::number(o.threads)},
         {"json", QString::number(o.json)},
         {"report", o.report_dir},
         {"variant", QString::number(o.variant)},
@@ -165,6 +171,15 @@ void Tst_batch_options::bad_values_data()
     QTest::newRow("too many runs") << QStringList{"--runs", "100001"}
                                    << "homework-batch: --runs: expected an integer from 1 to "
                                       "100000, got \"100001\"";
+    QTest::newRow("no threads") << QStringList{"--threads", "0"}
+                                << "homework-batch: --threads: expected an integer from 1 to 1024, "
+                                   "got \"0\"";
+    QTest::newRow("too many threads") << QStringList{"--threads", "1025"}
+                                      << "homework-batch: --threads: expected an integer from 1 to "
+                                         "1024, got \"1025\"";
+    QTest::newRow("threads of letters") << QStringList{"--threads", "all"}
+                                        << "homework-batch: --threads: expected an integer from 1 "
+                                           "to 1024, got \"all\"";
     QTest::newRow("empty report folder") << QStringList{"--report", ""}
                                          << "homework-batch: --report: expected a folder, got \"\"";
     QTest::newRow("variant 43") << QStringList{"--variant", "43"}
@@ -201,11 +216,14 @@ void Tst_batch_options::help_explains_every_option()
              {"--group", "--failure-law", "--repair-law", "--failure-lambda", "--failure-t1",
               "--failure-sigma", "--failure-nu", "--failure-t ", "--repair-lambda", "--repair-t1",
               "--repair-sigma", "--repair-nu", "--repair-mu", "--time", "--seed", "--runs",
-              "--report", "--templates", "--variant", "--student", "--teacher", "--year", "--json"})
+              "--threads", "--report", "--templates", "--variant", "--student", "--teacher",
+              "--year", "--json"})
             QVERIFY2(help.contains(QLatin1String(name)), name);
         QVERIFY(help.contains("Examples:\n  homework-batch "));
         QVERIFY(help.contains("4 to 7"));
         QVERIFY(help.contains("0 to 10000000"));
+        QVERIFY(help.simplified().contains(
+            QString("1 to 1024 (default %1, this machine's cores)").arg(available_cores())));
     }
 }
 

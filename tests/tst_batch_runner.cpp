@@ -1,7 +1,9 @@
 #include "batch/Batch_runner.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
+#include "model/Random_stream.h"
 #include "model/random_source.h"
+#include "simulation/System_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -76,6 +80,13 @@ private slots:
     void the_same_seed_gives_the_same_output();
     void the_printed_seed_repeats_the_run();
     void figures_are_those_of_the_simulation();
+    void each_run_draws_from_its_own_stream_of_the_seed();
+    void runs_past_the_record_budget_are_not_cut_short();
+    void output_is_the_same_on_any_number_of_threads_data();
+    void output_is_the_same_on_any_number_of_threads();
+    void threads_are_started_for_work_worth_them();
+    void report_is_the_same_on_any_number_of_threads();
+    void progress_is_told_on_the_calling_thread();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
     void confidence_interval_contains_the_exact_availability_data();
@@ -143,6 +154,143 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
     QCOMPARE(line_starting(outcome.out, "Up periods: "),
              QString("Up periods: %1, down periods: %2").arg(up.size()).arg(down.size()));
     QVERIFY(outcome.out.contains("\nThe run completed at the test time.\n"));
+}
+
+void Tst_batch_runner::each_run_draws_from_its_own_stream_of_the_seed()
+{
+    const QStringList options = {"--seed", "42", "--group", "1", "--failure-law", "weibull",
+                                 "--failure-nu", "1.5", "--failure-t1", "2000", "--repair-law",
+                                 "norm", "--repair-t1", "40", "--repair-sigma", "10", "--time", "5"};
+    const QJsonArray runs = batch_json(options + QStringList{"--runs", "4"})["runs"].toArray();
+    QCOMPARE(runs.size(), 4);
+    const Assignment assignment =
+        parse_batch_options(QStringList{"homework-batch"} + options).options.assignment;
+    System_model model;
+    for (int i = 0; i < runs.size(); ++i) {
+        Random_stream stream = Random_stream::replication(42, std::uint64_t(i));
+        const Run_result result = model.run(assignment, &stream);
+        const QJsonObject run = runs[i].toObject();
+        QCOMPARE(run["events"].toDouble(), double(result.events));
+        QCOMPARE(run["up_periods"].toDouble(), double(result.periods.up_periods));
+        QCOMPARE(run["availability"].toDouble(), result.figures().kg);
+        QCOMPARE(run["mean_time_to_failure"].toDouble(), result.figures().t0);
+    }
+    // Runs of their own streams, not one stream's continuation: each differs from the others.
+    QVERIFY(runs[0] != runs[1] && runs[1] != runs[2] && runs[2] != runs[3]);
+    // The first run is the one the seed alone gives.
+    QCOMPARE(runs[0].toObject(), batch_json(options)["runs"].toArray().first().toObject());
+    QVERIFY(batch(options + QStringList{"--runs", "4"})
+                .out.contains("\nRuns: 4, each from its own stream of the seed\n"));
+}
+
+void Tst_batch_runner::runs_past_the_record_budget_are_not_cut_short()
+{
+    // Group 1 at rate 0.1 both ways over 10^7 h: some 6·10^6 events, past the record budget.
+    const QStringList options = {"--seed", "1", "--group", "1", "--failure-lambda", "10000",
+                                 "--repair-lambda", "10000", "--time", "7"};
+    const QJsonObject run = batch_json(options)["runs"].toArray().first().toObject();
+    QVERIFY(run["events"].toDouble() > double(System_model::max_events));
+    QCOMPARE(run["cut_short"].toBool(), false);
+    QCOMPARE(run["stop"].toString(), "completed");
+    QCOMPARE(run["stopped_at"].toDouble(), 1e7);
+    QVERIFY(batch(options).out.contains("\nThe run completed at the test time.\n"));
+    QVERIFY(batch(options + QStringList{"--runs", "2"}).out.contains("\nRuns cut short: 0 of 2\n"));
+}
+
+void Tst_batch_runner::output_is_the_same_on_any_number_of_threads_data()
+{
+    QTest::addColumn<QStringList>("options");
+    // Group 1 at rate 0.1 both ways over 10^5 h: 6·10^4 events a run, work for
+    // a dozen threads in 40 runs.
+    const QStringList many = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
+                              "--repair-lambda", "10000", "--time", "5", "--runs", "40"};
+    QTest::newRow("text") << many;
+    QTest::newRow("JSON") << many + QStringList{"--json"};
+    QTest::newRow("Weibull and normal laws, JSON")
+        << QStringList{"--seed", "9", "--failure-law", "weibull", "--failure-nu", "0.5",
+                       "--failure-t1", "1", "--repair-law", "norm", "--repair-t1", "2",
+                       "--repair-sigma", "0.5", "--time", "5", "--runs", "40", "--json"};
+    QTest::newRow("one run") << QStringList{"--seed", "9", "--group", "1", "--failure-lambda",
+                                            "10000", "--repair-lambda", "10000", "--time", "6"};
+}
+
+void Tst_batch_runner::output_is_the_same_on_any_number_of_threads()
+{
+    QFETCH(QStringList, options);
+    const Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + options);
+    if (parsed.options.runs > 1)
+        QVERIFY(useful_threads(parsed.options.assignment, parsed.options.runs, 8) == 8);
+    const Batch_outcome one = batch(options + QStringList{"--threads", "1"});
+    QCOMPARE(one.exit_code, 0);
+    QVERIFY(one.err.isEmpty());
+    for (const char *threads : {"8", "3"}) {
+        const Batch_outcome many = batch(options + QStringList{"--threads", threads});
+        QCOMPARE(many.exit_code, 0);
+        QCOMPARE(many.out, one.out);
+    }
+}
+
+void Tst_batch_runner::report_is_the_same_on_any_number_of_threads()
+{
+    QTemporaryDir fragments;
+    QTemporaryDir one;
+    QTemporaryDir eight;
+    write_fragments(fragments.path());
+    const QStringList options = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
+                                 "--repair-lambda", "10000", "--time", "5", "--runs", "40",
+                                 "--templates", fragments.path()};
+    QCOMPARE(batch(options + QStringList{"--report", one.path(), "--threads", "1"}).exit_code, 0);
+    QCOMPARE(batch(options + QStringList{"--report", eight.path(), "--threads", "8"}).exit_code, 0);
+    const QMap<QString, QByteArray> report = folder_state(QDir(one.path()).filePath("report"));
+    QCOMPARE(report.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
+    QCOMPARE(folder_state(QDir(eight.path()).filePath("report")), report);
+}
+
+void Tst_batch_runner::progress_is_told_on_the_calling_thread()
+{
+    // 4 runs of some 6·10^6 events on 2 threads: some tenths of a second, while
+    // progress is told every tenth.
+    Assignment assignment = Assignment::of_group(1);
+    assignment.params[STAGE_BEZOTKAZ].liambda = assignment.params[STAGE_VOSST].liambda = 0.1;
+    assignment.test_time = 1e7;
+    QList<int> told;
+    bool elsewhere = false;
+    const QThread *caller = QThread::currentThread();
+    const QList<Run_summary> runs = run_replications(assignment, 5, 4, 2, nullptr, [&](int done) {
+        told.append(done);
+        elsewhere = elsewhere || QThread::currentThread() != caller;
+    });
+    QCOMPARE(runs.size(), 4);
+    QVERIFY(!elsewhere);
+    QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
+    QCOMPARE(told.last(), 4);
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
+    QVERIFY(told.first() < 4);
+}
+
+void Tst_batch_runner::threads_are_started_for_work_worth_them()
+{
+    // The starting assignment over 10^6 h: some 200 events a run.
+    Assignment small = starting_assignment();
+    small.test_time = 1e6;
+    QCOMPARE(useful_threads(small, 100, 15), 1);
+    QCOMPARE(useful_threads(small, 3000, 15), 3);
+    // 6·10^4 events a run.
+    Assignment large = Assignment::of_group(1);
+    large.params[STAGE_BEZOTKAZ].liambda = large.params[STAGE_VOSST].liambda = 0.1;
+    large.test_time = 1e5;
+    QCOMPARE(useful_threads(large, 1, 15), 1);
+    QCOMPARE(useful_threads(large, 10, 15), 3);
+    QCOMPARE(useful_threads(large, 60, 15), 15);
+    QCOMPARE(useful_threads(large, 60, 4), 4);
+    // Periods of length 0: each run stalls through its many passes.
+    Assignment stalled = starting_assignment();
+    stalled.kinds[STAGE_BEZOTKAZ] = stalled.kinds[STAGE_VOSST] = DIST_NORM;
+    QCOMPARE(useful_threads(stalled, 2, 15), 15);
+    // Periods that never end: the runs take no time.
+    Assignment endless = starting_assignment();
+    endless.params[STAGE_VOSST].liambda = 0;
+    QCOMPARE(useful_threads(endless, 100000, 15), 1);
 }
 
 void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()
@@ -249,8 +397,7 @@ void Tst_batch_runner::a_cut_short_run_is_reported()
     // 0 / 0: JSON has no NaN.
     QVERIFY(run["availability"].isNull());
     QVERIFY(batch(stalled + QStringList{"--runs", "2"})
-                .out.contains("\nRuns cut short: 2 of 2 (event limit of 4000000 events: 0, clock "
-                              "stalled: 2)\n"));
+                .out.contains("\nRuns cut short: 2 of 2 (the clock stalled)\n"));
 }
 
 void Tst_batch_runner::bad_input_is_one_line_and_exit_code_2()
