@@ -3,12 +3,15 @@
 #include "ui_Form_grafiki.h"
 
 #include "Figures.h"
+#include "batch_means.h"
 #include "run_warning.h"
 #include "System_model.h"
+#include "theory_texts.h"
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Grafik_frame.h"
 #include "model/Task_params.h"
+#include "model/exact_values.h"
 #include "reporting/Dialog_report.h"
 #include "reporting/File_set_writer.h"
 #include "reporting/report_assembly.h"
@@ -25,6 +28,8 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->pushButton_close, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->pushButton_exit, &QPushButton::clicked, this, &Form_grafiki::_exit);
     connect(ui->pushButton_report, &QPushButton::clicked, this, &Form_grafiki::open_report_dlg);
+    connect(ui->checkBox_theory, &QCheckBox::toggled, this, &Form_grafiki::show_theory);
+    show_theory(ui->checkBox_theory->isChecked());
 
     model = std::make_unique<System_model>();
 
@@ -64,6 +69,13 @@ void Form_grafiki::drawGrafiki()
     ui->label_gotovnost->setText(QString::number(kg, 'g', 6));
     ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
     ui->label_vosst->setText(QString::number(tv, 'g', 6));
+    // The run is of the store's assignment, as read now.
+    const Assignment assignment = Assignment::from_store();
+    const Theory_texts theory = theory_texts(figures, figure_errors(result.periods),
+                                             exact_values(assignment), exact_values_as_drawn(assignment));
+    ui->label_theory_textbook->setText(theory.textbook);
+    ui->label_theory_as_drawn->setText(theory.as_drawn);
+    ui->label_theory_deviation->setText(theory.deviation);
 
     // The charts share the run's lists: no record is copied.
     Diagramma *diagramma = frame_diagramma->diagramma();
@@ -82,6 +94,13 @@ void Form_grafiki::drawGrafiki()
     const QString warning = run_warning(result);
     if (!warning.isEmpty())
         QMessageBox::warning(this, windowTitle(), warning);
+}
+
+void Form_grafiki::show_theory(bool shown)
+{
+    ui->label_theory_textbook->setVisible(shown);
+    ui->label_theory_as_drawn->setVisible(shown);
+    ui->label_theory_deviation->setVisible(shown);
 }
 
 QList<Report_picture> Form_grafiki::chart_pictures() const

@@ -14,7 +14,9 @@ class System_model;
 class Ui_Form_grafiki;
 
 // The results window: runs the simulation, shows its three figures, the
-// operation-repair diagram and the histograms of up and down lengths.
+// operation-repair diagram and the histograms of up and down lengths; on
+// request, the long-run values beside the figures. Unticked at start, for
+// teachers who leave the values to their students.
 class Form_grafiki : public QWidget
 {
     Q_OBJECT
@@ -46,6 +48,9 @@ public slots:
     void drawGrafiki();
 
 private:
+    // The long-run values under the figures, shown while the box is ticked.
+    void show_theory(bool shown);
+
     std::unique_ptr<Ui_Form_grafiki> ui;
     std::unique_ptr<System_model> model;
     Grafik_frame *frame_diagramma;

@@ -152,7 +152,7 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
     };
     const auto close = [&](double at) {
         period.end = at;
-        sums.add(period.state, at - period.start);
+        sums.add(period.state, at - period.start, at);
         if constexpr (recording)
             (period.state ? records->up : records->down).append(period);
     };
@@ -224,6 +224,7 @@ Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::in
 {
     const int n = c.element_count;
     Run_state run;
+    run.totals = Period_totals(c.end_time);
     run.times.fill(std::numeric_limits<double>::infinity());
     run.open = Interval{n, 0.0, 0.0, false};
     for (int i = 0; i < n; ++i) {

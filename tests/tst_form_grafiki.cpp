@@ -1,6 +1,8 @@
 #include "charts/Grafik_frame.h"
 #include "fixtures/heap_use.h"
+#include "model/Assignment.h"
 #include "model/Task_params.h"
+#include "model/exact_values.h"
 #include "model/random_source.h"
 #include "simulation/Figures.h"
 #include "simulation/Form_grafiki.h"
@@ -8,9 +10,11 @@
 #include "simulation/run_warning.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -62,6 +66,28 @@ bool shown_whole(const QLabel *label)
     return label->isVisible() && label->width() >= label->sizeHint().width();
 }
 
+// Group 1 with the given failure law (mean near 50 h) and repairs in 20 h on
+// average: over 10^6 h, some 10 000 system failures.
+void set_frequent_failures(Dist_kind failure)
+{
+    set_gruppa(1);
+    set_dist_kind(STAGE_BEZOTKAZ, failure);
+    set_dist_kind(STAGE_VOSST, DIST_EXP);
+    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.niu = 1.5, .liambda = 0.02, .sigma = 10, .t1 = 50});
+    set_stage_params(STAGE_VOSST, Stage_params{.liambda = 0.05});
+    set_test_time(1e6);
+}
+
+// "Кг = 0.990099, Т0 = 1000 ч., Тв = 10 ч.", as the window gives long-run values.
+QString values_shown(const Exact_values &values)
+{
+    return QString("Кг = %1, Т0 = %2 ч., Тв = %3 ч.")
+        .arg(QString::number(values.availability, 'g', 6), QString::number(values.mean_up, 'g', 6),
+             QString::number(values.mean_down, 'g', 6));
+}
+
+const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn", "label_theory_deviation"};
+
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 
@@ -86,11 +112,19 @@ private slots:
     void cut_short_run_is_shown_and_explained();
     void charts_share_the_run_records();
     void run_past_the_budget_shows_its_beginning();
+    void theory_is_hidden_at_start();
+    void ticking_shows_the_long_run_values_data();
+    void ticking_shows_the_long_run_values();
+    void values_that_do_not_exist_are_said_so();
+    void unticking_hides_the_values_without_a_new_run();
+    void hidden_values_take_no_room();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
     bool label_shown_whole(const char *name) const { return shown_whole(window->findChild<QLabel *>(name)); }
     void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
+    QCheckBox *theory_box() const { return window->findChild<QCheckBox *>("checkBox_theory"); }
+    bool shown(const char *name) const { return window->findChild<QLabel *>(name)->isVisible(); }
 
     std::unique_ptr<Form_grafiki> window;
 };
@@ -368,6 +402,122 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     const double expected = whole_axis.width() * same_run.records_end / 1e6;
     QVERIFY2(std::abs(drawn.width() - expected) <= 2,
              qPrintable(QString("%1 pixels drawn, %2 expected").arg(drawn.width()).arg(expected)));
+}
+
+void Tst_form_grafiki::theory_is_hidden_at_start()
+{
+    QCheckBox *box = theory_box();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), "Показать теоретические значения");
+    QVERIFY(!box->isChecked());
+    set_frequent_failures(DIST_EXP);
+    click("pushButton_recalculate");
+    for (const char *name : theory_labels)
+        QVERIFY2(!shown(name), name);
+}
+
+void Tst_form_grafiki::ticking_shows_the_long_run_values_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("seed");
+    QTest::newRow("exponential") << int(DIST_EXP) << 1;
+    QTest::newRow("normal") << int(DIST_NORM) << 2;
+    QTest::newRow("Weibull") << int(DIST_VEIB) << 3;
+}
+
+void Tst_form_grafiki::ticking_shows_the_long_run_values()
+{
+    QFETCH(int, failure);
+    QFETCH(int, seed);
+    set_frequent_failures(Dist_kind(failure));
+    random_source::seed(seed);
+    click("pushButton_recalculate");
+    theory_box()->click();
+
+    for (const char *name : theory_labels)
+        QVERIFY2(shown(name), name);
+    const Assignment a = Assignment::from_store();
+    const Exact_values textbook = exact_values(a);
+    const Exact_values as_drawn = exact_values_as_drawn(a);
+    QCOMPARE(textbook.exactness, Exactness::Exact);
+    QCOMPARE(as_drawn.exactness, Exactness::Exact);
+    QCOMPARE(label("label_theory_textbook"),
+             "Теоретические значения (идеальные законы): " + values_shown(textbook));
+    QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются: " + values_shown(as_drawn));
+    QTRY_VERIFY(label_shown_whole("label_theory_deviation"));
+
+    // A long run lies within a few standard errors of the laws as drawn.
+    const QString deviation = label("label_theory_deviation");
+    const QRegularExpression numbers("^Отклонение от них, в стандартных ошибках: Кг: (-?\\d+\\.\\d\\d), "
+                                     "Т0: (-?\\d+\\.\\d\\d), Тв: (-?\\d+\\.\\d\\d)$");
+    const QRegularExpressionMatch match = numbers.match(deviation);
+    QVERIFY2(match.hasMatch(), qPrintable(deviation));
+    for (int i = 1; i <= 3; ++i)
+        QVERIFY2(std::abs(match.captured(i).toDouble()) < 4, qPrintable(deviation));
+}
+
+void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
+{
+    // Failures at rate 0: the elements never fail, and no long-run value exists.
+    set_exponential(1e5, 0, 0.1);
+    click("pushButton_recalculate");
+    theory_box()->click();
+    const QString none = " — (для этого задания они не существуют)";
+    QCOMPARE(label("label_theory_textbook"), "Теоретические значения (идеальные законы):" + none);
+    QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются:" + none);
+    QCOMPARE(label("label_theory_deviation"), "Отклонение от них, в стандартных ошибках: — (сравнивать не с чем)");
+
+    // Periods of fixed length, the elements in step: the values exist, but
+    // every up period and every down period is alike, so no standard error
+    // of t0 or tv can be estimated.
+    set_fixed_periods(1e5, 900, 100);
+    click("pushButton_recalculate");
+    QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются: "
+                                                 + values_shown(exact_values_as_drawn(Assignment::from_store())));
+    const QString deviation = label("label_theory_deviation");
+    QVERIFY2(deviation.startsWith("Отклонение от них, в стандартных ошибках: Кг: "), qPrintable(deviation));
+    QVERIFY2(deviation.endsWith(", Т0: —, Тв: — (—: стандартная ошибка не определена)"), qPrintable(deviation));
+}
+
+void Tst_form_grafiki::unticking_hides_the_values_without_a_new_run()
+{
+    set_frequent_failures(DIST_EXP);
+    click("pushButton_recalculate");
+    const QString t0 = label("label_do_otkaza");
+    theory_box()->click();
+    const QString deviation = label("label_theory_deviation");
+    QVERIFY(shown("label_theory_deviation"));
+    theory_box()->click();
+    QVERIFY(!theory_box()->isChecked());
+    for (const char *name : theory_labels)
+        QVERIFY2(!shown(name), name);
+    theory_box()->click();
+    QVERIFY(shown("label_theory_textbook"));
+    // The same run throughout: a new one would give other figures.
+    QCOMPARE(label("label_do_otkaza"), t0);
+    QCOMPARE(label("label_theory_deviation"), deviation);
+}
+
+void Tst_form_grafiki::hidden_values_take_no_room()
+{
+    // While the box is unticked the figures sit right above the diagram, with
+    // or without the values' texts; ticked, the texts come between.
+    const auto gap = [this] {
+        const QLabel *figure = window->findChild<QLabel *>("label_vosst");
+        const int figures_end = figure->mapTo(window.get(), QPoint(0, figure->height())).y();
+        return window->diagramma_frame()->mapTo(window.get(), QPoint(0, 0)).y() - figures_end;
+    };
+    QApplication::processEvents();
+    const int empty = gap();
+    set_frequent_failures(DIST_EXP);
+    click("pushButton_recalculate");
+    QApplication::processEvents();
+    QCOMPARE(gap(), empty);
+    theory_box()->click();
+    QTRY_VERIFY(gap() > empty + 2 * window->findChild<QLabel *>("label_theory_textbook")->height());
+    theory_box()->click();
+    QTRY_COMPARE(gap(), empty);
 }
 
 QTEST_MAIN(Tst_form_grafiki)

@@ -1,0 +1,51 @@
+#include "theory_texts.h"
+
+#include "Figures.h"
+#include "batch_means.h"
+#include "model/exact_values.h"
+
+#include <cmath>
+
+namespace {
+
+const QString dash = QStringLiteral("—");
+
+// "Кг = 0.990099, Т0 = 1000 ч., Тв = 10 ч."; "≈" for approximate values.
+QString values_text(const QString &caption, const Exact_values &values)
+{
+    if (values.exactness == Exactness::Not_applicable)
+        return caption + " " + dash + " (для этого задания они не существуют)";
+    const QString is = values.exactness == Exactness::Approximate ? " ≈ " : " = ";
+    const auto number = [](double x) { return QString::number(x, 'g', 6); };
+    return caption + " Кг" + is + number(values.availability) + ", Т0" + is + number(values.mean_up)
+           + " ч., Тв" + is + number(values.mean_down) + " ч.";
+}
+
+} // namespace
+
+Theory_texts theory_texts(const Figures &simulated, const Figure_errors &errors,
+                          const Exact_values &textbook, const Exact_values &as_drawn)
+{
+    Theory_texts texts;
+    texts.textbook = values_text("Теоретические значения (идеальные законы):", textbook);
+    texts.as_drawn = values_text("Значения законов, как они моделируются:", as_drawn);
+
+    QString deviation = "Отклонение от них, в стандартных ошибках:";
+    if (as_drawn.exactness == Exactness::Not_applicable) {
+        texts.deviation = deviation + " " + dash + " (сравнивать не с чем)";
+        return texts;
+    }
+    bool undefined = false;
+    const auto z_text = [&](const QString &name, double value, double expected, double error) {
+        const double z = z_score(value, expected, error);
+        undefined = undefined || std::isnan(z);
+        return " " + name + ": " + (std::isnan(z) ? dash : QString::number(z, 'f', 2));
+    };
+    deviation += z_text("Кг", simulated.kg, as_drawn.availability, errors.kg) + ","
+                 + z_text("Т0", simulated.t0, as_drawn.mean_up, errors.t0) + ","
+                 + z_text("Тв", simulated.tv, as_drawn.mean_down, errors.tv);
+    if (undefined)
+        deviation += " (" + dash + ": стандартная ошибка не определена)";
+    texts.deviation = deviation;
+    return texts;
+}
