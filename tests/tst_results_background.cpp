@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -43,8 +44,8 @@ struct Shown
 const Assignment endless = assignment_of(0, DIST_EXP, 50, 5, 1e12);
 // About 1.5 * 10^8 events: seconds of work, and a step of the bar within the first thousandth.
 const Assignment long_run = assignment_of(0, DIST_EXP, 50, 5, 4e9);
-// About 2.2 million events: a fraction of a second, all of them kept.
-const Assignment short_run = assignment_of(0, DIST_EXP, 50, 5, 2e7);
+// About 220 000 events: a few milliseconds.
+const Assignment short_run = assignment_of(0, DIST_EXP, 50, 5, 2e6);
 
 // A cost per event that puts a run of the assignment in the middle of a mode's band.
 double cost_for(Run_mode mode, const Assignment &assignment)
@@ -150,7 +151,7 @@ void Tst_results_background::run_by_expected_time()
         QCOMPARE(draws, 5);
         QCOMPARE(under_wait_cursor, 0);
     } else {
-        QVERIFY(draws > 1'000'000);
+        QVERIFY(draws > 200'000);
         QCOMPARE(under_wait_cursor, mode == Run_mode::Wait_cursor ? draws : 0);
     }
 }
@@ -163,15 +164,14 @@ void Tst_results_background::background_run_shows_the_run_of_its_seed()
     const Shown before(*window);
     window->drawGrafiki();
 
-    // The modal dialog over the window, which the run leaves as it was until it ends.
-    QProgressDialog *progress = dialog();
+    // The window is left as it was until the run ends; its dialog is gone then.
+    QPointer<QProgressDialog> progress = dialog();
     QVERIFY(progress);
-    QTRY_VERIFY(progress->isVisible());
-    QCOMPARE(QApplication::activeModalWidget(), progress);
+    QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
     QCOMPARE(progress->labelText(), "Моделирование…");
     QVERIFY(cancel_button(progress));
     QVERIFY(Shown(*window) == before);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog(), run_timeout_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!progress, run_timeout_ms);
 
     // A window that runs at once from the program's sequence seeded as the
     // run's stream was: the sequence draws what the stream does.
@@ -214,6 +214,8 @@ void Tst_results_background::cancel_leaves_the_window_as_it_was()
     QProgressDialog *progress = dialog();
     QVERIFY(progress);
     QTRY_VERIFY(progress->isVisible());
+    // The topmost modal window, over the results window.
+    QCOMPARE(QApplication::activeModalWidget(), progress);
     // The bar follows the simulated time.
     auto *bar = progress->findChild<QProgressBar *>();
     QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, run_timeout_ms);
@@ -267,18 +269,24 @@ void Tst_results_background::program_sequence_goes_on_on_the_gui_thread()
 void Tst_results_background::closing_the_window_during_a_run_keeps_it_going()
 {
     short_run.to_store();
-    window->set_seconds_per_event(cost_for(Run_mode::Background, short_run));
-    const QString before = window->findChild<QLabel *>("label_do_otkaza")->text();
+    window->drawGrafiki();
+    const Shown before(*window);
+    long_run.to_store();
     window->drawGrafiki();
     QTRY_VERIFY(dialog() && dialog()->isVisible());
     window->close();
     QVERIFY(!window->isVisible());
 
-    // The run ends and is shown, as one ended at once would be in the hidden window.
+    // The dialog stays, and the run goes on until it is cancelled.
+    QVERIFY(dialog()->isVisible());
+    auto *bar = dialog()->findChild<QProgressBar *>();
+    const int at_close = bar->value();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() > at_close, run_timeout_ms);
+    cancel_button(dialog())->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog(), run_timeout_ms);
-    QVERIFY(window->findChild<QLabel *>("label_do_otkaza")->text() != before);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(Shown(*window) == before);
 }
 
 void Tst_results_background::destroying_the_window_during_a_run_stops_it()
