@@ -2,6 +2,7 @@
 
 #include "ui_Form_grafiki.h"
 
+#include "Background_run.h"
 #include "Figures.h"
 #include "batch_means.h"
 #include "run_warning.h"
@@ -17,7 +18,41 @@
 #include "reporting/report_assembly.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The wait cursor over the whole program while it lives.
+class Wait_cursor
+{
+public:
+    Wait_cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Wait_cursor() { QGuiApplication::restoreOverrideCursor(); }
+
+    Wait_cursor(const Wait_cursor &) = delete;
+    Wait_cursor &operator=(const Wait_cursor &) = delete;
+};
+
+// The progress bar's steps from the start of a run to its test time.
+constexpr int progress_steps = 1000;
+
+int progress_step(double reached, double test_time)
+{
+    const double share = reached / test_time;
+    // Also false for NaN, which no int holds.
+    if (!(share > 0))
+        return 0;
+    return int(std::min(share, 1.0) * progress_steps);
+}
+
+} // namespace
 
 Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
 {
@@ -54,11 +89,79 @@ Form_grafiki::~Form_grafiki() = default;
 
 void Form_grafiki::drawGrafiki()
 {
+    // The progress dialog is modal: a second run can only be asked for by
+    // the program itself, and waits for no one.
+    if (background)
+        return;
+    const Assignment assignment = Assignment::from_store();
+    const Run_mode mode = run_mode(expected_events(assignment), seconds_per_event);
+    if (mode == Run_mode::Background) {
+        start_background_run(assignment);
+        return;
+    }
+
     QList<Interval> elem_intervals;
     QList<Interval> up_intervals;
     QList<Interval> down_intervals;
-    const Run_result result = model->run(elem_intervals, up_intervals, down_intervals);
+    std::optional<Wait_cursor> wait;
+    if (mode == Run_mode::Wait_cursor)
+        wait.emplace();
+    const Run_result result = model->run(assignment, elem_intervals, up_intervals, down_intervals);
+    wait.reset();
+    show_run(result, elem_intervals, up_intervals, down_intervals, assignment);
+}
 
+void Form_grafiki::start_background_run(const Assignment &assignment)
+{
+    background_assignment = assignment;
+    background = std::make_unique<Background_run>(assignment, draw_run_seed(), [this] {
+        QMetaObject::invokeMethod(this, &Form_grafiki::end_background_run, Qt::QueuedConnection);
+    });
+
+    progress_dialog = new QProgressDialog(QStringLiteral("Моделирование…"), QStringLiteral("Отмена"), 0,
+                                          progress_steps, this);
+    progress_dialog->setWindowTitle(windowTitle());
+    progress_dialog->setWindowModality(Qt::ApplicationModal);
+    // The bar is set directly: the dialog's own setValue() would process
+    // events, and so might end the run inside it.
+    progress_bar = new QProgressBar(progress_dialog);
+    progress_dialog->setBar(progress_bar);
+    progress_bar->setRange(0, progress_steps);
+    // Shown from the event loop, once the caller has shown this window, so
+    // that it is the topmost modal window.
+    progress_dialog->setMinimumDuration(0);
+    progress_dialog->setValue(0);
+    connect(progress_dialog, &QProgressDialog::canceled, this, &Form_grafiki::cancel_background_run);
+    auto *progress_timer = new QTimer(progress_dialog);
+    connect(progress_timer, &QTimer::timeout, this, &Form_grafiki::show_progress);
+    progress_timer->start(100);
+}
+
+void Form_grafiki::show_progress()
+{
+    progress_bar->setValue(progress_step(background->reached(), background_assignment.test_time));
+}
+
+void Form_grafiki::cancel_background_run()
+{
+    background->cancel();
+}
+
+void Form_grafiki::end_background_run()
+{
+    Background_run::Outcome outcome = background->take();
+    background.reset();
+    delete progress_dialog;
+    progress_dialog = nullptr;
+    progress_bar = nullptr;
+    if (outcome.result.stop != Run_result::Cancelled)
+        show_run(outcome.result, outcome.elem, outcome.up, outcome.down, background_assignment);
+}
+
+void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &elem_intervals,
+                            const QList<Interval> &up_intervals, const QList<Interval> &down_intervals,
+                            const Assignment &assignment)
+{
     // The labels give the whole run's figures; the charts show and scale the
     // records it kept, which past the record budget are its beginning only.
     const Figures figures = result.figures();
@@ -69,8 +172,6 @@ void Form_grafiki::drawGrafiki()
     ui->label_gotovnost->setText(QString::number(kg, 'g', 6));
     ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
     ui->label_vosst->setText(QString::number(tv, 'g', 6));
-    // The run is of the store's assignment, as read now.
-    const Assignment assignment = Assignment::from_store();
     const Theory_texts theory = theory_texts(figures, figure_errors(result.periods),
                                              exact_values(assignment), exact_values_as_drawn(assignment));
     ui->label_theory_textbook->setText(theory.textbook);
@@ -80,7 +181,7 @@ void Form_grafiki::drawGrafiki()
     // The charts share the run's lists: no record is copied.
     Diagramma *diagramma = frame_diagramma->diagramma();
     diagramma->set_intervals(elem_intervals, up_intervals, down_intervals);
-    diagramma->set_t_max(get_test_time());
+    diagramma->set_t_max(assignment.test_time);
     // A run keeps at most System_model::max_events system periods, so the counts fit an int.
     Gistogramma *rabota = frame_rabota->gistogramma();
     rabota->set_intervals(up_intervals);

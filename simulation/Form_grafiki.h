@@ -1,5 +1,8 @@
 #pragma once
 
+#include "run_mode.h"
+#include "model/Assignment.h"
+#include "model/Interval.h"
 #include "reporting/report_pictures.h"
 
 #include <QList>
@@ -8,15 +11,21 @@
 
 #include <memory>
 
+class Background_run;
 class Dialog_report;
 class Grafik_frame;
+class QProgressBar;
+class QProgressDialog;
 class System_model;
 class Ui_Form_grafiki;
+struct Run_result;
 
 // The results window: runs the simulation, shows its three figures, the
 // operation-repair diagram and the histograms of up and down lengths; on
 // request, the long-run values beside the figures. Unticked at start, for
-// teachers who leave the values to their students.
+// teachers who leave the values to their students. A run expected to be
+// long goes on a thread of its own behind a progress dialog that can cancel
+// it; a cancelled run leaves the window as it was.
 class Form_grafiki : public QWidget
 {
     Q_OBJECT
@@ -35,6 +44,10 @@ public:
     Grafik_frame *rabota_frame() const { return frame_rabota; }
     Grafik_frame *vosst_frame() const { return frame_vosst; }
 
+    // The cost of one event by which the window reckons how long a run will
+    // take (run_seconds_per_event); tests make short runs long with it.
+    void set_seconds_per_event(double seconds) { seconds_per_event = seconds; }
+
     // Figures of the last run, read by the report.
     double kg = 0.0;
     double t0 = 0.0;
@@ -50,6 +63,15 @@ public slots:
 private:
     // The long-run values under the figures, shown while the box is ticked.
     void show_theory(bool shown);
+    void start_background_run(const Assignment &assignment);
+    void show_progress();
+    void cancel_background_run();
+    void end_background_run();
+    // The figures into the labels, the records to the charts, and the warning
+    // of a run cut short.
+    void show_run(const Run_result &result, const QList<Interval> &elem_intervals,
+                  const QList<Interval> &up_intervals, const QList<Interval> &down_intervals,
+                  const Assignment &assignment);
 
     std::unique_ptr<Ui_Form_grafiki> ui;
     std::unique_ptr<System_model> model;
@@ -58,4 +80,12 @@ private:
     Grafik_frame *frame_vosst;
     // The dialog opened last, while it is open: a closed one is freed at once.
     QPointer<Dialog_report> report_dialog;
+    double seconds_per_event = run_seconds_per_event;
+    // The run going on its own thread, its progress dialog (owned by this
+    // window) and its bar (owned by the dialog), and its test time.
+    std::unique_ptr<Background_run> background;
+    QProgressDialog *progress_dialog = nullptr;
+    QProgressBar *progress_bar = nullptr;
+    // The assignment of the run on its own thread, copied when it started.
+    Assignment background_assignment;
 };

@@ -82,7 +82,10 @@ struct Run_state
 };
 
 // Why one stretch of a run ended.
-enum class Stretch_end { Test_time, Clock_stalled, Record_budget };
+enum class Stretch_end { Test_time, Clock_stalled, Event_limit };
+
+// The event limit of a stretch that nothing cuts short.
+constexpr std::int64_t no_event_limit = std::numeric_limits<std::int64_t>::max();
 
 // Index and time of the earliest of times[L..R); ties go to the lowest index.
 // A tree of comparisons whose depth is the wait at every event, without
@@ -107,7 +110,9 @@ inline int earliest(const std::array<double, W> &times, double &best)
 }
 
 // Runs from where the run stands until the test time, a stalled clock, or
-// (while recording) the event limit, for W element times.
+// the event limit, for W element times. Stopped at the limit, the run
+// resumes where it was: a run in stretches draws and records what it would
+// in one.
 template <std::size_t W, bool recording, typename Draw>
 Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Records *records,
                         std::int64_t event_limit)
@@ -186,14 +191,9 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
             why = Stretch_end::Clock_stalled;
             break;
         }
-        if (recording && count >= event_limit) {
-            // The kept records end cleanly at the clock; the period itself
-            // goes on, and is added to the sums when it ends.
-            Interval cut = period;
-            cut.end = now;
-            (cut.state ? records->up : records->down).append(cut);
+        if (count >= event_limit) {
             run.pending = k;
-            why = Stretch_end::Record_budget;
+            why = Stretch_end::Event_limit;
             break;
         }
         process(k, now);
@@ -219,8 +219,11 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
 
 // A whole run: the first periods, then stretches until the test time or a
 // stalled clock; past the record budget the run goes on without records.
+// With a control, the stretches end every Run_control::check_events events
+// to report the clock and look for a cancel.
 template <std::size_t W, typename Draw>
-Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget)
+Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget,
+                    Run_control *control)
 {
     const int n = c.element_count;
     Run_state run;
@@ -240,16 +243,35 @@ Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::in
     Run_result result;
     Stretch_end why = Stretch_end::Test_time;
     bool cut = false;
-    if (run.t < c.end_time) {
-        why = run_stretch<W>(run, c, draw, records, record_budget);
-        if (why == Stretch_end::Record_budget) {
+    bool cancelled = false;
+    while (run.t < c.end_time) {
+        Records *const recording = cut ? nullptr : records;
+        const std::int64_t check =
+            control ? (run.events / Run_control::check_events + 1) * Run_control::check_events : no_event_limit;
+        why = run_stretch<W>(run, c, draw, recording, recording ? std::min(record_budget, check) : check);
+        if (why != Stretch_end::Event_limit)
+            break;
+        if (recording && run.events >= record_budget) {
+            // The kept records end cleanly at the clock; the period itself
+            // goes on, and is added to the sums when it ends.
+            Interval kept = run.open;
+            kept.end = run.t;
+            (kept.state ? records->up : records->down).append(kept);
             cut = true;
             result.recorded_events = run.events;
             result.records_end = run.t;
-            why = run_stretch<W>(run, c, draw, nullptr, 0);
+        }
+        if (control && run.events >= check) {
+            control->reached.store(run.t, std::memory_order_relaxed);
+            if (control->cancel.load(std::memory_order_relaxed)) {
+                cancelled = true;
+                break;
+            }
         }
     }
-    result.stop = why == Stretch_end::Clock_stalled ? Run_result::Clock_stalled : Run_result::Completed;
+    result.stop = cancelled                          ? Run_result::Cancelled
+                  : why == Stretch_end::Clock_stalled ? Run_result::Clock_stalled
+                                                      : Run_result::Completed;
     result.stopped_at = run.t;
     result.events = run.events;
     result.periods = run.totals;
@@ -261,10 +283,11 @@ Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::in
 }
 
 template <typename Draw>
-Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget)
+Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget,
+                    Run_control *control)
 {
-    return c.element_count <= 3 ? simulate<3>(c, draw, records, record_budget)
-                                : simulate<6>(c, draw, records, record_budget);
+    return c.element_count <= 3 ? simulate<3>(c, draw, records, record_budget, control)
+                                : simulate<6>(c, draw, records, record_budget, control);
 }
 
 } // namespace
@@ -311,14 +334,14 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
 
 Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
                              QList<Interval> &up_intervals, QList<Interval> &down_intervals,
-                             std::int64_t record_budget, Random_stream *stream)
+                             std::int64_t record_budget, Random_stream *stream, Run_control *control)
 {
     assignment = run_assignment;
     choose_laws();
     elem_intervals.reserve(elem_intervals.size() + expected_records(record_budget));
     advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
     const Run_result result =
-        run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget, stream);
+        run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget, stream, control);
     // The charts keep these lists as long as they are shown: give back what
     // growth or the estimate left unused, when that is worth a copy.
     for (QList<Interval> *list : {&elem_intervals, &up_intervals, &down_intervals})
@@ -331,12 +354,12 @@ Run_result System_model::run(const Assignment &run_assignment, Random_stream *st
 {
     assignment = run_assignment;
     choose_laws();
-    return run_laws(nullptr, nullptr, nullptr, 0, stream);
+    return run_laws(nullptr, nullptr, nullptr, 0, stream, nullptr);
 }
 
 Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
                                   QList<Interval> *down_intervals, std::int64_t record_budget,
-                                  Random_stream *stream)
+                                  Random_stream *stream, Run_control *control)
 {
     Run_constants c{laws, assignment.test_time, element_count, {}};
     std::uint8_t states[6];
@@ -359,11 +382,12 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
         const auto block = std::make_unique<Log_uniforms>(stream);
         Log_uniforms &uniforms = *block;
         return simulate(c, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
-                        records, record_budget);
+                        records, record_budget, control);
     }
     if (stream) {
         return simulate(c, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
-                        records, record_budget);
+                        records, record_budget, control);
     }
-    return simulate(c, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget);
+    return simulate(c, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
+                    control);
 }

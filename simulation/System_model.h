@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Figures.h"
+#include "Run_control.h"
 #include "period_draws.h"
 #include "model/Assignment.h"
 #include "model/Interval.h"
@@ -13,9 +14,10 @@
 // How a run ended, its figures, and how far its records go.
 struct Run_result
 {
-    // Event_limit is no longer given: a run past its record budget goes on to
-    // the test time. The batch command's output still names it.
-    enum Stop { Completed, Event_limit, Clock_stalled };
+    // A run past its record budget goes on to the test time: only a clock
+    // that no longer advances stops it early, or a cancel through its
+    // Run_control (its records are then partial).
+    enum Stop { Completed, Clock_stalled, Cancelled };
     Stop stop = Completed;
     double stopped_at = 0.0; // simulated time at which the run ended
     std::int64_t events = 0; // events processed after the first periods
@@ -53,10 +55,12 @@ public:
     // it goes on to the test time keeping only the figures. It draws from
     // the program's sequence, or from the stream given: a run on a thread of
     // its own owns its stream, and stream s draws what the sequence seeded
-    // with s would.
+    // with s would. With a control, another thread follows and may stop it;
+    // the draws and results are those of the same run without one.
     Run_result run(const Assignment &assignment, QList<Interval> &elem_intervals,
                    QList<Interval> &up_intervals, QList<Interval> &down_intervals,
-                   std::int64_t record_budget = max_events, Random_stream *stream = nullptr);
+                   std::int64_t record_budget = max_events, Random_stream *stream = nullptr,
+                   Run_control *control = nullptr);
     // A run that keeps no records at all, for callers that need the figures only.
     Run_result run(const Assignment &assignment, Random_stream *stream = nullptr);
 
@@ -64,7 +68,7 @@ private:
     // With null lists, a run that keeps no records.
     Run_result run_laws(QList<Interval> *elem_intervals, QList<Interval> *up_intervals,
                         QList<Interval> *down_intervals, std::int64_t record_budget,
-                      Random_stream *stream);
+                        Random_stream *stream, Run_control *control);
     void choose_laws();
     qsizetype expected_records(std::int64_t record_budget) const;
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/Assignment.h"
+
+// How the results window runs an assignment, by the time it is expected to
+// take: at once; at once under a wait cursor; or on a thread of its own
+// behind a progress dialog that can cancel it.
+enum class Run_mode { Immediate, Wait_cursor, Background };
+
+// Below these many seconds a run is Immediate, then Wait_cursor; from the
+// second on, and when its length is unknown, Background.
+inline constexpr double immediate_run_seconds = 0.2;
+inline constexpr double wait_cursor_run_seconds = 2.0;
+
+// The cost of one event of a run that keeps its records, measured with the
+// benchmarks: 35 ns for exponential laws, 43 ns for normal ones, 79 ns for
+// Weibull's; the slowest, so that no long run is taken for a short one.
+inline constexpr double run_seconds_per_event = 80e-9;
+
+// The events a run of the assignment is expected to process: each element
+// makes two per cycle of its mean working and repair lengths over the test
+// time. An element whose periods never end makes next to none; one whose
+// periods have length 0 stalls the clock at 0 after
+// System_model::max_stalled_passes events.
+double expected_events(const Assignment &assignment);
+
+Run_mode run_mode(double expected_events, double seconds_per_event);
