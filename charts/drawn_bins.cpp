@@ -41,14 +41,6 @@ Drawn_bins over_uniforms(double x_max, Transform value_of)
     return from_masses(mass);
 }
 
-// The law of the normal variate's twelve integers, found once: it depends on
-// neither m nor sigma.
-const std::vector<double> &twelve_uniform_sum()
-{
-    static const std::vector<double> p = uniform_sum_distribution(max_r, 12);
-    return p;
-}
-
 Drawn_bins normal_bins(double m, double sigma, double x_max)
 {
     // As the generator forms them, so that its rounding is the same.

@@ -28,15 +28,13 @@ private:
     double correction = 0.0;
 };
 
-// The law of the normal variate's twelve integers, found once: it depends on
-// neither m nor sigma.
+} // namespace
+
 const std::vector<double> &twelve_uniform_sum()
 {
     static const std::vector<double> p = uniform_sum_distribution(max_r, 12);
     return p;
 }
-
-} // namespace
 
 std::vector<double> uniform_sum_distribution(int n, int count)
 {

@@ -13,6 +13,10 @@
 // uniform on 0..n.
 std::vector<double> uniform_sum_distribution(int n, int count);
 
+// That law for the normal variate's twelve integers 0..32767, computed once
+// for the program: it depends on neither m nor sigma.
+const std::vector<double> &twelve_uniform_sum();
+
 // -ln(U) / lambda with U = 0 drawn again: (ln N - ln(N!) / N) / lambda.
 Law_mean drawn_exp_mean(double liambda);
 // max(m - 6 sigma + sigma R / N, 0) with R the sum of twelve integers
