@@ -6,6 +6,7 @@
 #include "model/exact_values.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"
+#include "simulation/expected_events.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,14 +35,6 @@ Run_summary summary_of(const Run_result &result)
     summary.up_periods = result.periods.up_periods;
     summary.down_periods = result.periods.down_periods;
     return summary;
-}
-
-// A mean that does not apply is that of periods that never end, or nearly.
-double mean_length(const Law &law)
-{
-    const Law_mean mean = law_mean(law);
-    return mean.exactness == Exactness::Not_applicable ? std::numeric_limits<double>::infinity()
-                                                       : mean.mean;
 }
 
 Run_summary run_one(System_model &model, const Assignment &assignment, std::uint64_t seed, int index,
@@ -108,15 +101,7 @@ QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t 
 
 int useful_threads(const Assignment &assignment, int runs, int threads)
 {
-    double events = 0; // in one run: two an element's cycle
-    for (int i = 0; i < std::min<int>(assignment.element_count, 6); ++i) {
-        const Element_laws laws = assignment.element_laws(i);
-        const double cycle = mean_length(laws.failure) + mean_length(laws.repair);
-        // Periods of length 0 stall the clock, which takes its own many passes.
-        events += cycle > 0 ? 2 * assignment.test_time / cycle
-                            : std::numeric_limits<double>::infinity();
-    }
-    const double wanted = std::ceil(events * runs / events_per_thread);
+    const double wanted = std::ceil(expected_events(assignment) * runs / events_per_thread);
     return wanted < threads ? std::max(1, int(wanted)) : threads;
 }
 

@@ -5,6 +5,7 @@
 #include "Background_run.h"
 #include "Figures.h"
 #include "batch_means.h"
+#include "expected_events.h"
 #include "run_warning.h"
 #include "System_model.h"
 #include "theory_texts.h"

@@ -1,6 +1,6 @@
 #include "System_model.h"
 
-#include "model/exact_values.h"
+#include "expected_events.h"
 #include "model/structure.h"
 #include "platform/cpu_state.h"
 #include "platform/huge_pages.h"
@@ -309,17 +309,11 @@ void System_model::choose_laws()
     }
 }
 
-// The element records a run is expected to make, a little above the mean, so
-// that the list is allocated once; 0 when the laws give no finite estimate.
+// The element records a run is expected to make, one an event, a little
+// above the mean, so that the list is allocated once.
 qsizetype System_model::expected_records(std::int64_t record_budget) const
 {
-    double records = 0;
-    for (int i = 0; i < element_count; ++i) {
-        const double cycle = law_mean(laws[1][i].law).mean + law_mean(laws[0][i].law).mean;
-        if (!(cycle > 0) || !std::isfinite(cycle))
-            return 0;
-        records += 2 * assignment.test_time / cycle + 1;
-    }
+    double records = expected_events(assignment);
     records += 4 * std::sqrt(records) + 16;
     const double limit = double(std::max<std::int64_t>(record_budget, 0) + element_count);
     return records < limit ? qsizetype(records) : qsizetype(limit);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/Assignment.h"
-
 // How the results window runs an assignment, by the time it is expected to
 // take: at once; at once under a wait cursor; or on a thread of its own
 // behind a progress dialog that can cancel it.
@@ -16,12 +14,5 @@ inline constexpr double wait_cursor_run_seconds = 2.0;
 // benchmarks: 35 ns for exponential laws, 43 ns for normal ones, 79 ns for
 // Weibull's; the slowest, so that no long run is taken for a short one.
 inline constexpr double run_seconds_per_event = 80e-9;
-
-// The events a run of the assignment is expected to process: each element
-// makes two per cycle of its mean working and repair lengths over the test
-// time. An element whose periods never end makes next to none; one whose
-// periods have length 0 stalls the clock at 0 after
-// System_model::max_stalled_passes events.
-double expected_events(const Assignment &assignment);
 
 Run_mode run_mode(double expected_events, double seconds_per_event);

@@ -274,23 +274,24 @@ void Tst_batch_runner::threads_are_started_for_work_worth_them()
     Assignment small = starting_assignment();
     small.test_time = 1e6;
     QCOMPARE(useful_threads(small, 100, 15), 1);
-    QCOMPARE(useful_threads(small, 3000, 15), 3);
+    QCOMPARE(useful_threads(small, 2900, 15), 3);
     // 6·10^4 events a run.
     Assignment large = Assignment::of_group(1);
     large.params[STAGE_BEZOTKAZ].liambda = large.params[STAGE_VOSST].liambda = 0.1;
     large.test_time = 1e5;
     QCOMPARE(useful_threads(large, 1, 15), 1);
-    QCOMPARE(useful_threads(large, 10, 15), 3);
+    QCOMPARE(useful_threads(large, 9, 15), 3);
     QCOMPARE(useful_threads(large, 60, 15), 15);
     QCOMPARE(useful_threads(large, 60, 4), 4);
     // Periods of length 0: each run stalls through its many passes.
     Assignment stalled = starting_assignment();
     stalled.kinds[STAGE_BEZOTKAZ] = stalled.kinds[STAGE_VOSST] = DIST_NORM;
-    QCOMPARE(useful_threads(stalled, 2, 15), 15);
-    // Periods that never end: the runs take no time.
+    QCOMPARE(useful_threads(stalled, 2, 15), 1);
+    QCOMPARE(useful_threads(stalled, 60, 15), 15);
+    // Periods that never end: the runs take next to no time, three events each.
     Assignment endless = starting_assignment();
     endless.params[STAGE_VOSST].liambda = 0;
-    QCOMPARE(useful_threads(endless, 100000, 15), 1);
+    QCOMPARE(useful_threads(endless, 50000, 15), 1);
 }
 
 void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()

@@ -6,6 +6,7 @@
 #include "simulation/Background_run.h"
 #include "simulation/Form_grafiki.h"
 #include "simulation/System_model.h"
+#include "simulation/expected_events.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,7 @@
 #include "fixtures/run_assignments.h"
 #include "model/Random_stream.h"
 #include "simulation/System_model.h"
+#include "simulation/expected_events.h"
 #include "simulation/run_mode.h"
 
 #include <QTest>
