@@ -1,5 +1,6 @@
 #include "Diagramma.h"
 
+#include "Device_pixels.h"
 #include "Diagram_layout.h"
 #include "model/Task_params.h"
 #include "raster/Pixel_scale.h"
@@ -247,8 +248,7 @@ void Diagramma::set_intervals(const QList<Interval> &elem, const QList<Interval>
 
 void Diagramma::paint(QPaintDevice &on)
 {
-    const Diagram_layout layout =
-        diagram_layout(QSize(on.width(), on.height()), get_element_count(), title);
+    const Diagram_layout layout = diagram_layout(device_pixels(on).logical, get_element_count(), title);
     draw_frame(on, layout);
     draw_intervals(on, layout);
 }

@@ -1,5 +1,6 @@
 #include "Gistogramma.h"
 
+#include "Device_pixels.h"
 #include "Histogram_layout.h"
 #include "bar_labels.h"
 #include "platform/cpu_state.h"
@@ -81,7 +82,7 @@ void Gistogramma::paint(QPaintDevice &on)
         range.any = range.shortest <= range.longest;
         lengths = range;
     }
-    const Histogram_layout layout = histogram_layout(QSize(on.width(), on.height()), bar_count, title);
+    const Histogram_layout layout = histogram_layout(device_pixels(on).logical, bar_count, title);
     draw_frame(on, layout);
     draw_bars(on, layout, *lengths);
 }

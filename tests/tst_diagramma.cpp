@@ -18,10 +18,12 @@ const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 
+// size: logical, drawn at the device pixel ratio.
 QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
-                    const QList<Interval> &up = {}, const QList<Interval> &down = {})
+                    const QList<Interval> &up = {}, const QList<Interval> &down = {},
+                    double ratio = 1)
 {
-    QImage image = blank_image(size.width(), size.height());
+    QImage image = blank_image(size, ratio);
     Diagramma chart(&image);
     chart.set_t_max(t_max);
     chart.set_title(QStringLiteral("Диаграмма"));
@@ -296,6 +298,24 @@ private slots:
         chart.set_intervals(all);
         chart.draw(nullptr);
         difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_frame_is_laid_out_in_logical_pixels_data()
+    {
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The frame's and the plot's outlines where QPainter puts them on a
+    // picture of the logical size, whatever the ratio.
+    void the_frame_is_laid_out_in_logical_pixels()
+    {
+        QFETCH(double, ratio);
+        const QImage image = draw_diagram(QSize(700, 420), 1000, {}, {}, {}, ratio);
+        const QString difference =
+            outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418)), QRect(21, 21, 658, 378)});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

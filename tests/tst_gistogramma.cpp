@@ -31,9 +31,10 @@ QList<Interval> lengths(const QList<double> &values, bool up)
     return list;
 }
 
-QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value)
+// size: logical, drawn at the device pixel ratio.
+QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value, double ratio = 1)
 {
-    QImage image = blank_image(size.width(), size.height());
+    QImage image = blank_image(size, ratio);
     Gistogramma chart(nullptr);
     chart.set_title(QStringLiteral("Время работоспособности"));
     chart.set_intervals(list);
@@ -359,6 +360,24 @@ private slots:
         const QImage over = draw_histogram(size, list, max_value / 3);
         const QImage over_expected = draw_directly(size, list, max_value / 3);
         difference = image_difference(over, over_expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_frame_is_laid_out_in_logical_pixels_data()
+    {
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The frame's outline where QPainter puts it on a picture of the
+    // logical size, whatever the ratio (the grid crosses the plot's).
+    void the_frame_is_laid_out_in_logical_pixels()
+    {
+        QFETCH(double, ratio);
+        const QList<Interval> unknown{Interval{3, 0, std::numeric_limits<double>::quiet_NaN(), true}};
+        const QImage image = draw_histogram(QSize(700, 420), unknown, 10, ratio);
+        const QString difference = outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418))});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
