@@ -34,3 +34,8 @@ Device_pixels device_pixels(const QPaintDevice &device)
     }
     return pixels;
 }
+
+bool fast_painting_fits(double ratio)
+{
+    return ratio == 1.0 || ratio == 2.0;
+}

@@ -15,3 +15,7 @@ struct Device_pixels
 };
 
 Device_pixels device_pixels(const QPaintDevice &device);
+
+// True at the ratios where a chart's own pixel work gives exactly what
+// QPainter draws, 1 and 2; at any other the charts draw with QPainter.
+bool fast_painting_fits(double ratio);

@@ -5,7 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
-// How the charts find the size they are laid out for.
+// How the charts find the size they are laid out for and whether their own
+// pixel work fits the device.
 class Tst_device_pixels : public QObject
 {
     Q_OBJECT
@@ -59,6 +60,28 @@ private slots:
         QCOMPARE(pixels.logical, QSize(700, 420));
         QCOMPARE(pixels.device, QSize(qRound(700 * ratio), qRound(420 * ratio)));
         QCOMPARE(pixels.ratio, ratio);
+    }
+
+    void fast_painting_fits_ratios_1_and_2_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("1") << 1.0 << true;
+        QTest::newRow("2") << 2.0 << true;
+        QTest::newRow("1.25") << 1.25 << false;
+        QTest::newRow("1.5") << 1.5 << false;
+        QTest::newRow("1.75") << 1.75 << false;
+        QTest::newRow("a hair above 1") << 1.0000001 << false;
+        QTest::newRow("a hair below 2") << 1.9999999 << false;
+        QTest::newRow("3") << 3.0 << false;
+        QTest::newRow("0.5") << 0.5 << false;
+    }
+
+    void fast_painting_fits_ratios_1_and_2()
+    {
+        QFETCH(double, ratio);
+        QFETCH(bool, fits);
+        QCOMPARE(fast_painting_fits(ratio), fits);
     }
 };
 
