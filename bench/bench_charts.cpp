@@ -45,11 +45,19 @@ Run_records run_records(qsizetype count)
     return run;
 }
 
-void paint_diagram(benchmark::State &state, qsizetype count)
+// A picture of 700 x 420 logical pixels at a device pixel ratio.
+QImage chart_picture(double ratio)
+{
+    QImage image(qRound(700 * ratio), qRound(420 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1)
 {
     set_gruppa(0);
     const Run_records run = run_records(count);
-    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    QImage image = chart_picture(ratio);
     Diagramma chart(&image);
     chart.set_t_max(run.t_max);
     chart.set_title(QStringLiteral("Диаграмма работы и восстановления"));
@@ -76,16 +84,28 @@ void diagram_paint_4e6(benchmark::State &state)
     paint_diagram(state, 4000000);
 }
 
+// At 200 % the layer is worked out at device resolution.
+void diagram_paint_4e6_ratio_2(benchmark::State &state)
+{
+    paint_diagram(state, 4000000, 2);
+}
+
+// At 150 % the records are drawn, each rectangle once.
+void diagram_paint_4e6_ratio_1_5(benchmark::State &state)
+{
+    paint_diagram(state, 4000000, 1.5);
+}
+
 // count bars: the up periods of a run, which are every other system period.
 // new_bars: the chart is given its bars again before each paint, as after a
 // run, rather than painting the bars it painted before.
-void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false)
+void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false, double ratio = 1)
 {
     const Run_records run = run_records(count * 8);
     double longest = 0;
     for (const Interval &interval : run.up)
         longest = std::max(longest, interval.end - interval.start);
-    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    QImage image = chart_picture(ratio);
     Gistogramma chart(&image);
     chart.set_title(QStringLiteral("Время работоспособности"));
     chart.set_intervals(run.up);
@@ -117,6 +137,21 @@ void histogram_paint_1e6(benchmark::State &state)
 void histogram_paint_1e6_new_bars(benchmark::State &state)
 {
     paint_histogram(state, 1000000, true);
+}
+
+void histogram_paint_1e3_ratio_2(benchmark::State &state)
+{
+    paint_histogram(state, 1000, false, 2);
+}
+
+void histogram_paint_1e3_ratio_1_5(benchmark::State &state)
+{
+    paint_histogram(state, 1000, false, 1.5);
+}
+
+void histogram_paint_1e6_ratio_1_5(benchmark::State &state)
+{
+    paint_histogram(state, 1000000, false, 1.5);
 }
 
 // density: with the law's density over the bars and the fit of each sample
@@ -174,10 +209,15 @@ void test_chart_paint_2p20_weibull(benchmark::State &state)
 BENCHMARK(diagram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_1e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6_ratio_2)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6_ratio_1_5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6_new_bars)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e3_ratio_2)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e3_ratio_1_5)->Unit(benchmark::kMillisecond);
+BENCHMARK(histogram_paint_1e6_ratio_1_5)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_normal_density)->Unit(benchmark::kMillisecond);
 BENCHMARK(test_chart_paint_2p20_weibull)->Unit(benchmark::kMillisecond);

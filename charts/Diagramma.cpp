@@ -1,8 +1,10 @@
 #include "Diagramma.h"
 
+#include "Device_pixels.h"
 #include "Diagram_layout.h"
 #include "model/Task_params.h"
 #include "raster/Pixel_scale.h"
+#include "raster/Rect_set.h"
 #include "platform/cpu_state.h"
 
 #include <QImage>
@@ -44,26 +46,34 @@ std::uint8_t look_of(Column_decision decision)
 
 // All rectangles of one row share their vertical span, so a pixel column of
 // the row shows only the last record (in list order) that touches it. The
-// bottom pixel is decided apart: the painter leaves the bottom right corner
-// of a rectangle unpainted when the rectangle reaches past the device's left
-// or top edge (see corner_unpainted).
+// rows at the span's ends are decided apart where the painter paints fewer
+// of their pixels: at scale 1 it leaves the bottom right corner of a
+// rectangle unpainted when the rectangle reaches past the device's left or
+// top edge (see corner_unpainted); at scale 2 the outline is two pixels
+// thick about each edge, and its top and bottom rows leave out their left
+// pixel.
 struct Row_columns
 {
     bool visible = false;
     bool outlined = false;   // the system row: default pen
-    std::int64_t height = 0; // of every rectangle of the row; 0 draws lines
-    std::int64_t top = 0;    // pixel rows covered, inclusive
+    std::int64_t height = 0; // of every rectangle of the row, logical; 0 draws lines
+    std::int64_t top = 0;    // device pixel rows covered, inclusive
     std::int64_t bottom = 0;
     // Starts known to give the column fast_column, which saves the division
     // for the many records that share a pixel.
     double fast_low = 1;
     double fast_high = 0;
     std::int64_t fast_column = 0;
-    std::vector<Column_decision> columns; // one per pixel column
-    std::vector<Column_decision> bottom_pixels; // only when some corner is left out
+    std::vector<Column_decision> columns; // one per device pixel column
+    // Scale 1: the bottom row, only when some corner is left out. Scale 2:
+    // the top and bottom rows.
+    std::vector<Column_decision> edge_rows;
 };
 
-Row_columns make_row(const Diagram_layout &g, std::int64_t r)
+// The device pixels a row covers at a scale of 1 or 2 device pixels to a
+// logical one: at 2 a rectangle spans [2t - 1, 2b], a line of no height [2t - 1, 2t].
+template <int scale>
+Row_columns make_row(const Diagram_layout &g, std::int64_t r, QSize device)
 {
     Row_columns row;
     const double top = (g.plot_height + g.margin) - (g.row_height + g.row_gap) * r;
@@ -71,21 +81,27 @@ Row_columns make_row(const Diagram_layout &g, std::int64_t r)
         return row;
     const std::int64_t y = truncate_pixel(top);
     row.height = truncate_pixel(g.row_height);
-    row.top = std::min(y, y + row.height);
-    row.bottom = std::max(y, y + row.height);
+    const std::int64_t t = std::min(y, y + row.height);
+    const std::int64_t b = std::max(y, y + row.height);
+    row.top = scale * t - (scale - 1);
+    row.bottom = row.height == 0 ? scale * t : scale * b;
     row.outlined = r == g.row_count;
-    row.visible = row.bottom >= 0 && row.top < g.size.height() && g.size.width() > 0;
-    if (row.visible)
-        row.columns.assign(g.size.width(), 0);
+    row.visible = row.bottom >= 0 && row.top < device.height() && device.width() > 0;
+    if (row.visible) {
+        row.columns.assign(device.width(), 0);
+        if constexpr (scale == 2)
+            row.edge_rows.assign(device.width(), 0);
+    }
     return row;
 }
 
 // Rows by number. The program's rows are small numbers, built up front;
 // others are built on first use.
+template <int scale>
 class Row_table
 {
 public:
-    explicit Row_table(const Diagram_layout &geometry) : geometry(geometry)
+    Row_table(const Diagram_layout &geometry, QSize device) : geometry(geometry), device(device)
     {
         for (std::size_t r = 0; r < small_rows.size(); ++r)
             small_rows[r] = build(std::int64_t(r));
@@ -104,7 +120,7 @@ public:
     void start_bottom_pixels()
     {
         for (Row_columns &row : rows)
-            row.bottom_pixels.assign(geometry.size.width(), 0);
+            row.edge_rows.assign(device.width(), 0);
     }
 
 private:
@@ -118,7 +134,7 @@ private:
 
     Row_columns *build(std::int64_t r)
     {
-        Row_columns row = make_row(geometry, r);
+        Row_columns row = make_row<scale>(geometry, r, device);
         if (!row.visible)
             return nullptr;
         rows.push_back(std::move(row));
@@ -126,6 +142,7 @@ private:
     }
 
     Diagram_layout geometry;
+    QSize device;
     std::array<Row_columns *, 16> small_rows;
     std::unordered_map<std::int64_t, Row_columns *> other_rows;
     std::deque<Row_columns> rows; // stable addresses
@@ -155,17 +172,29 @@ using Record_lists = std::array<const QList<Interval> *, 3>;
 
 enum class Decided { columns, bottom_pixels };
 
-// One pass over the records in list order. The columns pass decides whole
-// columns and tells whether any rectangle leaves its corner out; only then
-// does a second pass decide the bottom pixels, skipping those corners.
-template <Decided decided>
-bool decide_columns(const Record_lists &lists, Row_table &rows, const Pixel_scale &scale,
+// Decides device columns [from, to] of a row, as far as the device reaches.
+inline void decide_span(Column_decision *columns, std::int64_t from, std::int64_t to, int width,
+                        Column_decision decision)
+{
+    for (std::int64_t c = std::max<std::int64_t>(from, 0); c <= std::min<std::int64_t>(to, width - 1);
+         ++c)
+        columns[c] = decision;
+}
+
+// One pass over the records in list order, at a scale of 1 or 2 device
+// pixels to a logical one. At 1 the columns pass decides whole columns and
+// tells whether any rectangle leaves its corner out; only then does a second
+// pass decide the bottom pixels, skipping those corners. At 2 the columns
+// pass decides the end rows as well: no corner is left out at the device's
+// edge there. width: in device pixels.
+template <int scale, Decided decided>
+bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pixel_scale &pixels,
                     int margin, int width, QPoint device_offset)
 {
     bool corners_left_out = false;
     double no_width_low;
     double no_width_high;
-    scale.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
+    pixels.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
     std::int64_t position = 0;
     for (const QList<Interval> *list : lists) {
         for (const Interval &interval : *list) {
@@ -175,52 +204,218 @@ bool decide_columns(const Record_lists &lists, Row_table &rows, const Pixel_scal
                 continue;
             Column_decision *const columns = decided == Decided::columns
                                                  ? row->columns.data()
-                                                 : row->bottom_pixels.data();
+                                                 : row->edge_rows.data();
             const std::uint8_t failed = interval.state ? 0 : look_failed;
             const double length = interval.end - interval.start;
             if (interval.start >= row->fast_low && interval.start <= row->fast_high
                 && length >= no_width_low && length <= no_width_high) {
-                // A line one pixel wide at the known column: all outline.
+                // A line at the known column: all outline.
                 const std::int64_t c = row->fast_column;
-                if (row->height != 0 && c >= 0 && c < width)
-                    columns[c] = decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                const Column_decision edge =
+                    decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                if constexpr (scale == 1) {
+                    if (row->height != 0 && c >= 0 && c < width)
+                        columns[c] = edge;
+                } else if (row->height != 0) {
+                    decide_span(columns, 2 * c - 1, 2 * c, width, edge);
+                }
                 continue;
             }
             std::int64_t x;
             std::int64_t w;
-            if (!scale.pixel(interval.start, margin, x) || !scale.pixel(length, 0, w))
+            if (!pixels.pixel(interval.start, margin, x) || !pixels.pixel(length, 0, w))
                 continue;
-            scale.same_pixel_range(interval.start, margin, x, row->fast_low, row->fast_high);
+            pixels.same_pixel_range(interval.start, margin, x, row->fast_low, row->fast_high);
             row->fast_column = x;
             if (w == 0 && row->height == 0)
                 continue; // a rectangle of no width and no height paints nothing
             const std::int64_t a = std::min(x, x + w);
             const std::int64_t b = std::max(x, x + w);
-            if (b < 0 || a >= width)
-                continue;
-            const bool corner = corner_unpainted(w, row->height, a, row->top, device_offset);
-            corners_left_out = corners_left_out || corner;
-            const std::int64_t from = std::max<std::int64_t>(a, 0);
-            const std::int64_t to = std::min<std::int64_t>(b, width - 1);
-            const Column_decision inside =
-                decide(order, (row->outlined ? look_interior : look_solid) | failed);
-            const bool keeps_corner = decided == Decided::bottom_pixels && corner && b == to;
-            const Column_decision kept = keeps_corner ? columns[b] : 0;
-            for (std::int64_t c = from; c <= to; ++c)
-                columns[c] = inside;
-            if (row->outlined) {
-                const Column_decision edge = decide(order, look_edge | failed);
-                if (a == from)
-                    columns[a] = edge;
-                if (b == to)
-                    columns[b] = edge;
+            if constexpr (scale == 1) {
+                if (b < 0 || a >= width)
+                    continue;
+                const bool corner = corner_unpainted(w, row->height, a, row->top, device_offset);
+                corners_left_out = corners_left_out || corner;
+                const std::int64_t from = std::max<std::int64_t>(a, 0);
+                const std::int64_t to = std::min<std::int64_t>(b, width - 1);
+                const Column_decision inside =
+                    decide(order, (row->outlined ? look_interior : look_solid) | failed);
+                const bool keeps_corner = decided == Decided::bottom_pixels && corner && b == to;
+                const Column_decision kept = keeps_corner ? columns[b] : 0;
+                for (std::int64_t c = from; c <= to; ++c)
+                    columns[c] = inside;
+                if (row->outlined) {
+                    const Column_decision edge = decide(order, look_edge | failed);
+                    if (a == from)
+                        columns[a] = edge;
+                    if (b == to)
+                        columns[b] = edge;
+                }
+                if (keeps_corner)
+                    columns[b] = kept; // not painted: it shows what the records before left
+            } else {
+                // Columns [2a - 1, 2b], two of outline at each end; the end
+                // rows start a column later. A line of no width is two
+                // columns beside a, between the end rows; one of no height
+                // is the end rows alone, over [2a, 2b - 1].
+                if (2 * b < 0 || 2 * a - 1 >= width)
+                    continue;
+                const Column_decision edge =
+                    decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                if (w == 0) {
+                    decide_span(columns, 2 * a - 1, 2 * a, width, edge);
+                } else if (row->height == 0) {
+                    decide_span(row->edge_rows.data(), 2 * a, 2 * b - 1, width, edge);
+                } else {
+                    decide_span(columns, 2 * a - 1, 2 * b, width,
+                                decide(order, (row->outlined ? look_interior : look_solid) | failed));
+                    if (row->outlined) {
+                        decide_span(columns, 2 * a - 1, 2 * a, width, edge);
+                        decide_span(columns, 2 * b - 1, 2 * b, width, edge);
+                    }
+                    decide_span(row->edge_rows.data(), 2 * a, 2 * b, width, edge);
+                }
             }
-            if (keeps_corner)
-                columns[b] = kept; // not painted: it shows what the records before left
-
         }
     }
     return corners_left_out;
+}
+
+// A row covering a device pixel row, with the decisions of that pixel row.
+struct Covering_row
+{
+    const Column_decision *decisions;
+    bool outline_line; // the outline's rows: all outline
+};
+
+// The records' rows painted from a layer computed at device resolution.
+template <int scale>
+void paint_rows(QPainter &painter, const Diagram_layout &l, QSize device, const Record_lists &lists,
+                const Pixel_scale &pixels, const Look_colours &colours)
+{
+    const int width = device.width();
+    const int height = device.height();
+    const QTransform to_device = painter.deviceTransform();
+    const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
+                               has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
+
+    Row_table<scale> rows(l, device);
+    clear_avx_upper_state();
+    const bool corners_left_out = decide_columns<scale, Decided::columns>(lists, rows, pixels, l.margin,
+                                                                          width, device_offset);
+    if (corners_left_out) {
+        rows.start_bottom_pixels();
+        decide_columns<scale, Decided::bottom_pixels>(lists, rows, pixels, l.margin, width,
+                                                      device_offset);
+    }
+    std::vector<const Row_columns *> visible;
+    std::int64_t y_from = height;
+    std::int64_t y_to = -1;
+    for (const Row_columns &row : rows.visible()) {
+        visible.push_back(&row);
+        y_from = std::min(y_from, std::max<std::int64_t>(row.top, 0));
+        y_to = std::max(y_to, std::min<std::int64_t>(row.bottom, height - 1));
+    }
+    if (visible.empty())
+        return;
+
+    // Rows overlap only in frames too low for their gaps; where they do, the
+    // later record wins, as it would when drawn.
+    QImage layer(width, int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    std::vector<Covering_row> covering;
+    for (std::int64_t y = y_from; y <= y_to; ++y) {
+        covering.clear();
+        for (const Row_columns *row : visible) {
+            if (row->top <= y && y <= row->bottom) {
+                const bool end_row = y == row->top || y == row->bottom;
+                const bool apart = scale == 1 ? corners_left_out && y == row->bottom : end_row;
+                const bool outline_line = y < row->top + scale || y > row->bottom - scale;
+                covering.push_back({apart ? row->edge_rows.data() : row->columns.data(), outline_line});
+            }
+        }
+        if (covering.empty())
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(int(y - y_from)));
+        for (int c = 0; c < width; ++c) {
+            const Covering_row *shown = nullptr;
+            Column_decision decision = 0;
+            for (const Covering_row &row : covering) {
+                const Column_decision d = row.decisions[c];
+                if (d > decision) {
+                    shown = &row;
+                    decision = d;
+                }
+            }
+            if (shown)
+                line[c] = pixel_colour(colours, look_of(decision), shown->outline_line);
+        }
+    }
+    if constexpr (scale == 1) {
+        painter.drawImage(QPoint(0, int(y_from)), layer);
+    } else {
+        layer.setDevicePixelRatio(scale);
+        painter.drawImage(QPointF(0, double(y_from) / scale), layer);
+    }
+}
+
+// Where a record's rectangle stands, in logical pixels; false for one
+// without pixels or far off the device, which paints nothing there.
+bool record_rect(const Diagram_layout &l, const Pixel_scale &pixels, const Interval &interval,
+                 QRect &rect)
+{
+    const double top = (l.plot_height + l.margin) - (l.row_height + l.row_gap) * (interval.row + 1.0);
+    std::int64_t x;
+    std::int64_t w;
+    if (!has_pixel(top) || !pixels.pixel(interval.start, l.margin, x)
+        || !pixels.pixel(interval.end - interval.start, 0, w))
+        return false;
+    const std::int64_t y = truncate_pixel(top);
+    const std::int64_t h = truncate_pixel(l.row_height);
+    // A pixel of slack about the device for the outline's width.
+    constexpr std::int64_t slack = 2;
+    if (std::max(y, y + h) < -slack || std::min(y, y + h) > l.size.height() + slack
+        || std::max(x, x + w) < -slack || std::min(x, x + w) > l.size.width() + slack)
+        return false;
+    // Ends far past the device's left or right edge paint nothing that shows: brought in to
+    // where a rectangle's coordinates fit.
+    constexpr std::int64_t far = std::int64_t(1) << 24;
+    if (std::abs(x) > far || std::abs(x + w) > far) {
+        const std::int64_t a = std::clamp<std::int64_t>(std::min(x, x + w), -far, far);
+        const std::int64_t b = std::clamp<std::int64_t>(std::max(x, x + w), -far, far);
+        x = a;
+        w = b - a;
+    }
+    rect = QRect(int(x), int(y), int(w), int(h));
+    return true;
+}
+
+// Every record drawn with QPainter in list order, as at ratios where the
+// painter's pixels are not worked out here; of the records of one rectangle
+// only the last is drawn (see Rect_set): a dense run gives few rectangles.
+void draw_records(QPainter &painter, const Diagram_layout &l, const Record_lists &lists,
+                  const Pixel_scale &pixels, QColor up, QColor down)
+{
+    struct Drawn
+    {
+        QRect rect;
+        const Interval *record;
+    };
+    std::vector<Drawn> drawn;
+    Rect_set seen;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        for (auto interval = (*list)->crbegin(); interval != (*list)->crend(); ++interval) {
+            QRect rect;
+            if (record_rect(l, pixels, *interval, rect) && seen.insert(rect))
+                drawn.push_back({rect, &*interval});
+        }
+    }
+    for (auto d = drawn.rbegin(); d != drawn.rend(); ++d) {
+        const QColor colour = d->record->state ? up : down;
+        painter.setBrush(colour);
+        painter.setPen(d->record->row + 1 == l.row_count ? l.colours.line : colour);
+        painter.drawRect(d->rect);
+    }
 }
 
 } // namespace
@@ -247,10 +442,10 @@ void Diagramma::set_intervals(const QList<Interval> &elem, const QList<Interval>
 
 void Diagramma::paint(QPaintDevice &on)
 {
-    const Diagram_layout layout =
-        diagram_layout(QSize(on.width(), on.height()), get_element_count(), title);
+    const Device_pixels pixels = device_pixels(on);
+    const Diagram_layout layout = diagram_layout(pixels.logical, get_element_count(), title);
     draw_frame(on, layout);
-    draw_intervals(on, layout);
+    draw_intervals(on, layout, pixels);
 }
 
 void Diagramma::draw_frame(QPaintDevice &on, const Diagram_layout &l) const
@@ -277,68 +472,21 @@ void Diagramma::draw_frame(QPaintDevice &on, const Diagram_layout &l) const
     painter.drawText(l.title_at, title);
 }
 
-void Diagramma::draw_intervals(QPaintDevice &on, const Diagram_layout &l) const
+void Diagramma::draw_intervals(QPaintDevice &on, const Diagram_layout &l,
+                               const Device_pixels &device) const
 {
-    const int width = l.size.width();
-    const int height = l.size.height();
     QPainter painter(&on);
-    const QTransform to_device = painter.deviceTransform();
-    const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
-                               has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
+    const Pixel_scale pixels(l.plot_width, t_max);
+    const Record_lists lists{&intervals, &up_intervals, &down_intervals};
+    if (!fast_painting_fits(device.ratio)) {
+        draw_records(painter, l, lists, pixels, brush_green.color(), brush_red.color());
+        return;
+    }
     const Look_colours colours{qPremultiply(l.colours.line.rgba()),
                                qPremultiply(brush_green.color().rgba()),
                                qPremultiply(brush_red.color().rgba())};
-
-    Row_table rows(l);
-    const Pixel_scale scale(l.plot_width, t_max);
-    const Record_lists lists{&intervals, &up_intervals, &down_intervals};
-    clear_avx_upper_state();
-    const bool corners_left_out =
-        decide_columns<Decided::columns>(lists, rows, scale, l.margin, width, device_offset);
-    if (corners_left_out) {
-        rows.start_bottom_pixels();
-        decide_columns<Decided::bottom_pixels>(lists, rows, scale, l.margin, width, device_offset);
-    }
-    std::vector<const Row_columns *> visible;
-    std::int64_t y_from = height;
-    std::int64_t y_to = -1;
-    for (const Row_columns &row : rows.visible()) {
-        visible.push_back(&row);
-        y_from = std::min(y_from, std::max<std::int64_t>(row.top, 0));
-        y_to = std::max(y_to, std::min<std::int64_t>(row.bottom, height - 1));
-    }
-    if (visible.empty())
-        return;
-
-    // Rows overlap only in frames too low for their gaps; where they do, the
-    // later record wins, as it would when drawn.
-    QImage layer(width, int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    std::vector<const Row_columns *> covering;
-    for (std::int64_t y = y_from; y <= y_to; ++y) {
-        covering.clear();
-        for (const Row_columns *row : visible) {
-            if (row->top <= y && y <= row->bottom)
-                covering.push_back(row);
-        }
-        if (covering.empty())
-            continue;
-        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(int(y - y_from)));
-        for (int c = 0; c < width; ++c) {
-            const Row_columns *shown = nullptr;
-            Column_decision decision = 0;
-            for (const Row_columns *row : covering) {
-                const Column_decision d = corners_left_out && y == row->bottom
-                                              ? row->bottom_pixels[c]
-                                              : row->columns[c];
-                if (d > decision) {
-                    shown = row;
-                    decision = d;
-                }
-            }
-            if (shown)
-                line[c] = pixel_colour(colours, look_of(decision), y == shown->top || y == shown->bottom);
-        }
-    }
-    painter.drawImage(QPoint(0, int(y_from)), layer);
+    if (device.ratio == 2.0)
+        paint_rows<2>(painter, l, device.device, lists, pixels, colours);
+    else
+        paint_rows<1>(painter, l, device.device, lists, pixels, colours);
 }

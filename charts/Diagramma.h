@@ -2,6 +2,7 @@
 
 #include "Grafik.h"
 
+struct Device_pixels;
 struct Diagram_layout;
 
 // Time diagram of one run: a row of rectangles per element and one for the
@@ -25,8 +26,9 @@ private:
     void paint(QPaintDevice &on) override;
     void draw_frame(QPaintDevice &on, const Diagram_layout &layout) const;
     // Draws what drawing every record in list order would, at a cost that
-    // follows the pixels, not the records.
-    void draw_intervals(QPaintDevice &on, const Diagram_layout &layout) const;
+    // follows the pixels, not the records, where the device's ratio lets the
+    // pixels be worked out here; elsewhere draws the records.
+    void draw_intervals(QPaintDevice &on, const Diagram_layout &layout, const Device_pixels &device) const;
 
     double t_max = 0.0;
     QList<Interval> up_intervals;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+struct Device_pixels;
 struct Histogram_layout;
 
 // The lengths of a list of intervals as bars, one bar per interval in list
@@ -28,10 +29,11 @@ private:
 
     void paint(QPaintDevice &on) override;
     void draw_frame(QPaintDevice &on, const Histogram_layout &layout) const;
-    // Draws what drawing every bar in order would, at a cost that follows
-    // the pixels, not the bars: where all bars stand in one column of no
-    // width, their lengths' range alone decides the picture.
-    void draw_bars(QPaintDevice &on, const Histogram_layout &layout, const Length_range &lengths) const;
+    // Draws what drawing every bar in order would: at a cost that follows
+    // the pixels, not the bars, where the device's ratio lets the pixels be
+    // worked out here; elsewhere by drawing the bars.
+    void draw_bars(QPaintDevice &on, const Histogram_layout &layout, const Length_range &lengths,
+                   const Device_pixels &device) const;
 
     int bar_count = 0;
     double max_value = 0.0;

@@ -1,5 +1,6 @@
 #include "Test_grafik.h"
 
+#include "Device_pixels.h"
 #include "Test_chart_layout.h"
 #include "model/generators.h"
 #include "raster/Bin_index.h"
@@ -95,7 +96,7 @@ void Test_grafik::paint(QPaintDevice &on)
     const Stage_params params = get_stage_params(stage);
     const Dist_kind kind = get_dist_kind(stage);
     const Test_chart_layout layout =
-        test_chart_layout(QSize(on.width(), on.height()), kind, params, title);
+        test_chart_layout(device_pixels(on).logical, kind, params, title);
     painted_kind = kind;
     painted_params = params;
     painted_x_max = layout.x_max;

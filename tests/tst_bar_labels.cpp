@@ -52,9 +52,11 @@ QList<int> shown_one_by_one(int count, const std::function<int(int)> &x, const D
     return shown;
 }
 
-QImage white_picture()
+// 700 x 420 logical pixels at the device pixel ratio.
+QImage white_picture(double ratio = 1)
 {
-    QImage image(700, 420, QImage::Format_ARGB32_Premultiplied);
+    QImage image(qRound(700 * ratio), qRound(420 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }
@@ -66,18 +68,18 @@ QFont painter_font()
     return QPainter(&image).font();
 }
 
-QImage drawn_one_by_one(const QList<int> &numbers, const std::function<int(int)> &x)
+QImage drawn_one_by_one(const QList<int> &numbers, const std::function<int(int)> &x, double ratio = 1)
 {
-    QImage image = white_picture();
+    QImage image = white_picture(ratio);
     QPainter painter(&image);
     for (int i : numbers)
         painter.drawText(x(i), 414, QString::number(i));
     return image;
 }
 
-QImage drawn_as_labels(int count, const std::function<int(int)> &x)
+QImage drawn_as_labels(int count, const std::function<int(int)> &x, double ratio = 1)
 {
-    QImage image = white_picture();
+    QImage image = white_picture(ratio);
     QPainter painter(&image);
     draw_bar_labels(painter, count, x, 414);
     return image;
@@ -98,6 +100,8 @@ private slots:
     void crowded_numbers_keep_clear_of_each_other();
     void a_number_is_left_out_only_over_the_last_shown_data();
     void a_number_is_left_out_only_over_the_last_shown();
+    void same_picture_at_other_ratios_data();
+    void same_picture_at_other_ratios();
 };
 
 void Tst_bar_labels::same_picture_as_drawing_each_data()
@@ -190,6 +194,37 @@ void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown()
     QFETCH(Digit_advances, advances);
     const auto x = label_row(first, step);
     QCOMPARE(bar_labels_shown(count, x, advances), shown_one_by_one(count, x, advances));
+}
+
+void Tst_bar_labels::same_picture_at_other_ratios_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<double>("ratio");
+    for (const double ratio : {2.0, 1.25, 1.5, 1.75}) {
+        QTest::addRow("three bars apart, ratio %g", ratio) << 3 << 70 << 165.0 << ratio;
+        QTest::addRow("past the right edge, ratio %g", ratio) << 100 << 70 << 30.0 << ratio;
+        QTest::addRow("falling, ratio %g", ratio) << 15 << 670 << -40.0 << ratio;
+        QTest::addRow("a hundred, 5 px apart, ratio %g", ratio) << 100 << 70 << 5.0 << ratio;
+        QTest::addRow("a million in 595 px, ratio %g", ratio) << 1000000 << 70 << 595e-6 << ratio;
+    }
+}
+
+// The run of glyphs on a picture of another device pixel ratio, against
+// one drawText() per label shown there.
+void Tst_bar_labels::same_picture_at_other_ratios()
+{
+    QFETCH(int, count);
+    QFETCH(int, first);
+    QFETCH(double, step);
+    QFETCH(double, ratio);
+    const auto x = label_row(first, step);
+    const QList<int> shown = bar_labels_shown(count, x, advances_of(painter_font()));
+    const QImage labels = drawn_as_labels(count, x, ratio);
+    QCOMPARE(labels.size(), QSize(qRound(700 * ratio), qRound(420 * ratio)));
+    QVERIFY(labels != white_picture(ratio));
+    QCOMPARE(labels, drawn_one_by_one(shown, x, ratio));
 }
 
 QTEST_MAIN(Tst_bar_labels)

@@ -18,10 +18,12 @@ const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 
+// size: logical, drawn at the device pixel ratio.
 QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
-                    const QList<Interval> &up = {}, const QList<Interval> &down = {})
+                    const QList<Interval> &up = {}, const QList<Interval> &down = {},
+                    double ratio = 1)
 {
-    QImage image = blank_image(size.width(), size.height());
+    QImage image = blank_image(size, ratio);
     Diagramma chart(&image);
     chart.set_t_max(t_max);
     chart.set_title(QStringLiteral("Диаграмма"));
@@ -31,9 +33,9 @@ QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
 }
 
 // Every record drawn on its own with QPainter, over the chart's frame.
-QImage draw_directly(QSize size, double t_max, const QList<Interval> &records)
+QImage draw_directly(QSize size, double t_max, const QList<Interval> &records, double ratio = 1)
 {
-    QImage image = draw_diagram(size, t_max, {});
+    QImage image = draw_diagram(size, t_max, {}, {}, {}, ratio);
     draw_records_directly(&image, t_max, records);
     return image;
 }
@@ -84,6 +86,59 @@ QList<Interval> scattered(int first_row, int rows, int count, double t_max)
         list.append(Interval{first_row + k % rows, start, start + length, k % 3 != 0});
     }
     return list;
+}
+
+// Records of every kind for pictures of the chart at each device pixel
+// ratio given, the same records at each; the rows of ratio 1 are named
+// for their records alone.
+void add_record_cases(const QList<double> &ratios)
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("t_max");
+    QTest::addColumn<QList<Interval>>("elem");
+    QTest::addColumn<QList<Interval>>("up");
+    QTest::addColumn<QList<Interval>>("down");
+    QTest::addColumn<double>("ratio");
+
+    for (const double ratio : ratios) {
+        const auto row = [ratio](const char *name) -> QTestData & {
+            if (ratio == 1)
+                return QTest::newRow(name);
+            return QTest::addRow("%s, ratio %g", name, ratio);
+        };
+        random_source::seed(11);
+        const QSize size(700, 420);
+        // Sizes whole in device pixels at the fractional ratios as well.
+        const QSize low = ratio == 1 ? QSize(700, 49) : QSize(700, 48);
+        const QSize small = ratio == 1 ? QSize(30, 25) : QSize(28, 24);
+        row("sparse elements") << 0 << size << 1000.0 << periods(0, 3, 40, 1000, 80)
+                               << QList<Interval>() << QList<Interval>() << ratio;
+        row("dense elements") << 0 << size << 1e5 << periods(0, 3, 200000, 1e5, 1.2)
+                              << QList<Interval>() << QList<Interval>() << ratio;
+        row("sparse system") << 0 << size << 1000.0 << QList<Interval>()
+                             << periods(3, 1, 20, 1000, 60) << periods(3, 1, 20, 1000, 40) << ratio;
+        row("dense system") << 0 << size << 1e4 << QList<Interval>()
+                            << periods(3, 1, 50000, 1e4, 0.2) << periods(3, 1, 50000, 1e4, 0.1)
+                            << ratio;
+        row("six elements, all lists")
+            << 1 << QSize(1000, 600) << 5000.0 << periods(0, 6, 30000, 5000, 1)
+            << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1) << ratio;
+        row("starts on pixel edges") << 0 << size << 7777.0 << on_pixel_edges(40000, 7777)
+                                     << QList<Interval>() << QList<Interval>() << ratio;
+        row("zero widths and outside the axis")
+            << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
+            << scattered(3, 1, 1000, 1000) << ratio;
+        row("rows of another group")
+            << 0 << size << 1000.0 << scattered(0, 6, 600, 1000) << scattered(6, 1, 200, 1000)
+            << QList<Interval>{Interval{-1, 10, 400, false}} << ratio;
+        row("rows overlap in a low frame")
+            << 0 << low << 1000.0 << scattered(0, 3, 2000, 1000)
+            << scattered(3, 1, 1000, 1000) << QList<Interval>() << ratio;
+        row("smaller than its margins")
+            << 0 << small << 1000.0 << scattered(0, 3, 500, 1000)
+            << scattered(3, 1, 300, 1000) << QList<Interval>() << ratio;
+    }
 }
 
 } // namespace
@@ -233,45 +288,7 @@ private slots:
         QCOMPARE(image.pixel(100, three.row_top(4) + 5), green);
     }
 
-    void fast_drawing_is_exact_data()
-    {
-        QTest::addColumn<int>("gruppa");
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<double>("t_max");
-        QTest::addColumn<QList<Interval>>("elem");
-        QTest::addColumn<QList<Interval>>("up");
-        QTest::addColumn<QList<Interval>>("down");
-
-        random_source::seed(11);
-        const QSize size(700, 420);
-        QTest::newRow("sparse elements") << 0 << size << 1000.0 << periods(0, 3, 40, 1000, 80)
-                                         << QList<Interval>() << QList<Interval>();
-        QTest::newRow("dense elements") << 0 << size << 1e5 << periods(0, 3, 200000, 1e5, 1.2)
-                                        << QList<Interval>() << QList<Interval>();
-        QTest::newRow("sparse system") << 0 << size << 1000.0 << QList<Interval>()
-                                       << periods(3, 1, 20, 1000, 60) << periods(3, 1, 20, 1000, 40);
-        QTest::newRow("dense system") << 0 << size << 1e4 << QList<Interval>()
-                                      << periods(3, 1, 50000, 1e4, 0.2)
-                                      << periods(3, 1, 50000, 1e4, 0.1);
-        QTest::newRow("six elements, all lists")
-            << 1 << QSize(1000, 600) << 5000.0 << periods(0, 6, 30000, 5000, 1)
-            << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1);
-        QTest::newRow("starts on pixel edges")
-            << 0 << size << 7777.0 << on_pixel_edges(40000, 7777) << QList<Interval>()
-            << QList<Interval>();
-        QTest::newRow("zero widths and outside the axis")
-            << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
-            << scattered(3, 1, 1000, 1000);
-        QTest::newRow("rows of another group")
-            << 0 << size << 1000.0 << scattered(0, 6, 600, 1000) << scattered(6, 1, 200, 1000)
-            << QList<Interval>{Interval{-1, 10, 400, false}};
-        QTest::newRow("rows overlap in a low frame")
-            << 0 << QSize(700, 49) << 1000.0 << scattered(0, 3, 2000, 1000)
-            << scattered(3, 1, 1000, 1000) << QList<Interval>();
-        QTest::newRow("smaller than its margins")
-            << 0 << QSize(30, 25) << 1000.0 << scattered(0, 3, 500, 1000)
-            << scattered(3, 1, 300, 1000) << QList<Interval>();
-    }
+    void fast_drawing_is_exact_data() { add_record_cases({1.0}); }
 
     void fast_drawing_is_exact()
     {
@@ -296,6 +313,55 @@ private slots:
         chart.set_intervals(all);
         chart.draw(nullptr);
         difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_picture_is_the_painters_at_other_ratios_data()
+    {
+        add_record_cases({2.0, 1.25, 1.5, 1.75});
+    }
+
+    // At ratio 2 the chart works out the device pixels itself; at the
+    // fractional ratios it draws the records: either way its picture is the
+    // one of every record drawn with QPainter.
+    void the_picture_is_the_painters_at_other_ratios()
+    {
+        QFETCH(int, gruppa);
+        QFETCH(QSize, size);
+        QFETCH(double, t_max);
+        QFETCH(QList<Interval>, elem);
+        QFETCH(QList<Interval>, up);
+        QFETCH(QList<Interval>, down);
+        QFETCH(double, ratio);
+        set_gruppa(gruppa);
+
+        const QList<Interval> all = elem + up + down;
+        const QImage expected = draw_directly(size, t_max, all, ratio);
+        QCOMPARE(expected.deviceIndependentSize(), QSizeF(size));
+        const QImage three_lists = draw_diagram(size, t_max, elem, up, down, ratio);
+        QString difference = image_difference(three_lists, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        const QImage one_list = draw_diagram(size, t_max, all, {}, {}, ratio);
+        difference = image_difference(one_list, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_frame_is_laid_out_in_logical_pixels_data()
+    {
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The frame's and the plot's outlines where QPainter puts them on a
+    // picture of the logical size, whatever the ratio.
+    void the_frame_is_laid_out_in_logical_pixels()
+    {
+        QFETCH(double, ratio);
+        const QImage image = draw_diagram(QSize(700, 420), 1000, {}, {}, {}, ratio);
+        const QString difference =
+            outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418)), QRect(21, 21, 658, 378)});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

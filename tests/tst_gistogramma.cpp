@@ -31,9 +31,10 @@ QList<Interval> lengths(const QList<double> &values, bool up)
     return list;
 }
 
-QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value)
+// size: logical, drawn at the device pixel ratio.
+QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value, double ratio = 1)
 {
-    QImage image = blank_image(size.width(), size.height());
+    QImage image = blank_image(size, ratio);
     Gistogramma chart(nullptr);
     chart.set_title(QStringLiteral("Время работоспособности"));
     chart.set_intervals(list);
@@ -44,12 +45,12 @@ QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value)
 
 // Every bar drawn on its own with QPainter over the frame; bars of no
 // length (NaN) are not drawn, so a chart of them paints the frame alone.
-QImage draw_directly(QSize size, const QList<Interval> &list, double max_value)
+QImage draw_directly(QSize size, const QList<Interval> &list, double max_value, double ratio = 1)
 {
     QList<Interval> unknown = list;
     for (Interval &interval : unknown)
         interval.end = std::numeric_limits<double>::quiet_NaN();
-    QImage image = draw_histogram(size, unknown, max_value);
+    QImage image = draw_histogram(size, unknown, max_value, ratio);
     const Histogram_bars g(size, int(list.size()));
     for (qsizetype i = 1; i <= list.size(); ++i) {
         QPainter painter(&image);
@@ -67,6 +68,55 @@ QList<double> random_values(int count, double max_value)
     for (int k = 0; k < count; ++k)
         values.append(k % 7 == 0 ? 0.0 : max_value * rand_uniform());
     return values;
+}
+
+// Bars of every kind for pictures of the chart at each device pixel ratio
+// given, the same bars at each; the rows of ratio 1 are named for their
+// bars alone.
+void add_bar_cases(const QList<double> &ratios)
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<double>("ratio");
+
+    for (const double ratio : ratios) {
+        const auto row = [ratio](const char *name) -> QTestData & {
+            if (ratio == 1)
+                return QTest::newRow(name);
+            return QTest::addRow("%s, ratio %g", name, ratio);
+        };
+        random_source::seed(9);
+        const QSize size(700, 420);
+        // Sizes whole in device pixels at the fractional ratios as well.
+        const QSize small = ratio == 1 ? QSize(30, 25) : QSize(28, 24);
+        const QSize narrower = ratio == 1 ? QSize(10, 19) : QSize(8, 20);
+        row("one") << size << random_values(2, 10).mid(1) << true << ratio;
+        row("three") << size << QList<double>{10, 0, 5} << false << ratio;
+        row("50") << size << random_values(50, 3) << true << ratio;
+        row("gap 1") << size << random_values(297, 3) << true << ratio;
+        row("touching bars") << size << random_values(400, 3) << false << ratio;
+        row("one per pixel") << size << random_values(595, 3) << true << ratio;
+        row("more bars than pixels") << size << random_values(3000, 3) << true << ratio;
+        row("many more") << size << random_values(20000, 3) << false << ratio;
+        QList<double> both_ways = random_values(3000, 6);
+        for (double &value : both_ways)
+            value -= 3;
+        row("more bars than pixels, some reaching down") << size << both_ways << true << ratio;
+        row("more bars than pixels, all reaching down")
+            << size << QList<double>(3000, -1.5) << false << ratio;
+        QList<double> rising;
+        for (int k = 0; k < 5000; ++k)
+            rising.append(k * 0.001 + (k % 3) * 0.0007);
+        row("rising") << size << rising << true << ratio;
+        QList<double> falling(rising.rbegin(), rising.rend());
+        row("falling") << size << falling << true << ratio;
+        row("narrow frame") << QSize(60, 300) << random_values(40, 3) << true << ratio;
+        row("frame smaller than its margins") << small << random_values(200, 3) << false << ratio;
+        // Bars reach past the left edge, where the painter leaves a corner out.
+        row("frame narrower than its margins") << narrower << QList<double>{1, 2, 3, 4} << true
+                                               << ratio;
+    }
 }
 
 } // namespace
@@ -305,41 +355,7 @@ private slots:
         QCOMPARE(image, expected);
     }
 
-    void fast_drawing_is_exact_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QList<double>>("values");
-        QTest::addColumn<bool>("up");
-
-        random_source::seed(9);
-        const QSize size(700, 420);
-        QTest::newRow("one") << size << random_values(2, 10).mid(1) << true;
-        QTest::newRow("three") << size << QList<double>{10, 0, 5} << false;
-        QTest::newRow("50") << size << random_values(50, 3) << true;
-        QTest::newRow("gap 1") << size << random_values(297, 3) << true;
-        QTest::newRow("touching bars") << size << random_values(400, 3) << false;
-        QTest::newRow("one per pixel") << size << random_values(595, 3) << true;
-        QTest::newRow("more bars than pixels") << size << random_values(3000, 3) << true;
-        QTest::newRow("many more") << size << random_values(20000, 3) << false;
-        QList<double> both_ways = random_values(3000, 6);
-        for (double &value : both_ways)
-            value -= 3;
-        QTest::newRow("more bars than pixels, some reaching down") << size << both_ways << true;
-        QTest::newRow("more bars than pixels, all reaching down")
-            << size << QList<double>(3000, -1.5) << false;
-        QList<double> rising;
-        for (int k = 0; k < 5000; ++k)
-            rising.append(k * 0.001 + (k % 3) * 0.0007);
-        QTest::newRow("rising") << size << rising << true;
-        QList<double> falling(rising.rbegin(), rising.rend());
-        QTest::newRow("falling") << size << falling << true;
-        QTest::newRow("narrow frame") << QSize(60, 300) << random_values(40, 3) << true;
-        QTest::newRow("frame smaller than its margins")
-            << QSize(30, 25) << random_values(200, 3) << false;
-        // Bars reach past the left edge, where the painter leaves a corner out.
-        QTest::newRow("frame narrower than its margins")
-            << QSize(10, 19) << QList<double>{1, 2, 3, 4} << true;
-    }
+    void fast_drawing_is_exact_data() { add_bar_cases({1.0}); }
 
     void fast_drawing_is_exact()
     {
@@ -359,6 +375,48 @@ private slots:
         const QImage over = draw_histogram(size, list, max_value / 3);
         const QImage over_expected = draw_directly(size, list, max_value / 3);
         difference = image_difference(over, over_expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void the_picture_is_the_painters_at_other_ratios_data() { add_bar_cases({2.0, 1.25, 1.5, 1.75}); }
+
+    // At ratio 2 the chart works out the device pixels itself; at the
+    // fractional ratios it draws the bars: either way its picture is the one
+    // of every bar drawn with QPainter.
+    void the_picture_is_the_painters_at_other_ratios()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QList<double>, values);
+        QFETCH(bool, up);
+        QFETCH(double, ratio);
+        const QList<Interval> list = lengths(values, up);
+        double max_value = 0;
+        for (double value : values)
+            max_value = std::max(max_value, std::abs(value));
+        for (const double scale : {max_value, max_value / 3}) {
+            const QImage image = draw_histogram(size, list, scale, ratio);
+            const QImage expected = draw_directly(size, list, scale, ratio);
+            QCOMPARE(expected.deviceIndependentSize(), QSizeF(size));
+            const QString difference = image_difference(image, expected);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    void the_frame_is_laid_out_in_logical_pixels_data()
+    {
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The frame's outline where QPainter puts it on a picture of the
+    // logical size, whatever the ratio (the grid crosses the plot's).
+    void the_frame_is_laid_out_in_logical_pixels()
+    {
+        QFETCH(double, ratio);
+        const QList<Interval> unknown{Interval{3, 0, std::numeric_limits<double>::quiet_NaN(), true}};
+        const QImage image = draw_histogram(QSize(700, 420), unknown, 10, ratio);
+        const QString difference = outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418))});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QPainter>
+#include <QtMath>
 #include <QTest>
 
 #include <cmath>
@@ -469,6 +470,38 @@ private slots:
         const std::optional<Pearson_fit> fit = pearson_fit(chart.bin_counts(), chart.law_bins().probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
+    }
+
+    void the_frame_is_laid_out_in_logical_pixels_data()
+    {
+        QTest::addColumn<double>("ratio");
+        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
+            QTest::addRow("ratio %g", ratio) << ratio;
+    }
+
+    // The frame's and the plot's outlines where QPainter puts them on a
+    // picture of the logical size, whatever the ratio; the bars inside.
+    void the_frame_is_laid_out_in_logical_pixels()
+    {
+        QFETCH(double, ratio);
+        QImage image = blank_image(QSize(700, 420), ratio);
+        Test_grafik chart(&image);
+        chart.draw(nullptr);
+        const QString difference = outline_difference(
+            image, {QRect(QPoint(0, 0), QPoint(699, 419)), QRect(21, 21, 658, 378)});
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        const QRect plot(QPoint(qFloor(21 * ratio), qFloor(21 * ratio)),
+                         QPoint(qCeil(679 * ratio), qCeil(399 * ratio)));
+        int inside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == red) {
+                    QVERIFY2(plot.contains(x, y), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                    ++inside;
+                }
+            }
+        }
+        QVERIFY(inside > 0);
     }
 };
 
