@@ -19,8 +19,7 @@ public:
     {
         // Neighbouring records mostly give a rectangle met a moment ago: a
         // look among the recent ones saves most of the set's look-ups.
-        const std::size_t hash = Hash()(Key{rect});
-        Recent &slot = recent[hash >> (64 - recent_bits)];
+        Recent &slot = recent[std::size_t(mix(rect) >> (64 - recent_bits))];
         if (slot.filled && slot.rect == rect)
             return false;
         slot = Recent{rect, true};
@@ -33,17 +32,17 @@ private:
         QRect rect;
         bool operator==(const Key &other) const { return rect == other.rect; }
     };
+    // The rectangle's four numbers in 64 bits whose high bits mix all of them.
+    static std::uint64_t mix(const QRect &rect)
+    {
+        const std::uint64_t place = (std::uint64_t(std::uint32_t(rect.x())) << 32) | std::uint32_t(rect.y());
+        const std::uint64_t size =
+            (std::uint64_t(std::uint32_t(rect.width())) << 32) | std::uint32_t(rect.height());
+        return place * 0x9E3779B97F4A7C15ull ^ size;
+    }
     struct Hash
     {
-        // The high bits mix all of the rectangle's.
-        std::uint64_t operator()(const Key &key) const
-        {
-            const std::uint64_t place = (std::uint64_t(std::uint32_t(key.rect.x())) << 32)
-                                        | std::uint32_t(key.rect.y());
-            const std::uint64_t size = (std::uint64_t(std::uint32_t(key.rect.width())) << 32)
-                                       | std::uint32_t(key.rect.height());
-            return std::hash<std::uint64_t>()(place * 0x9E3779B97F4A7C15ull ^ size);
-        }
+        std::size_t operator()(const Key &key) const { return std::hash<std::uint64_t>()(mix(key.rect)); }
     };
     struct Recent
     {
