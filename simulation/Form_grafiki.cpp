@@ -22,7 +22,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -52,7 +55,25 @@ int progress_step(double reached, double test_time)
     return int(std::min(share, 1.0) * progress_steps);
 }
 
+// One place along an axis: `start` as it is when [start, start + length)
+// lies within [from, from + room), else as near to it as lies within.
+int placed_along(int start, int length, int from, int room)
+{
+    return std::max(from, std::min(start, from + room - length));
+}
+
+// The smallest a chart is drawn; the charts' area scrolls rather than shrink it.
+constexpr QSize chart_minimum(420, 150);
+
 } // namespace
+
+QRect placed_within(const QRect &frame, const QRect &available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    return {placed_along(frame.x(), size.width(), available.x(), available.width()),
+            placed_along(frame.y(), size.height(), available.y(), available.height()), size.width(),
+            size.height()};
+}
 
 Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
 {
@@ -72,9 +93,11 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     frame_rabota = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
     frame_vosst = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
 
-    frame_diagramma->setMinimumSize(420, 150);
-    frame_rabota->setMinimumSize(420, 150);
-    frame_vosst->setMinimumSize(420, 150);
+    frame_diagramma->setMinimumSize(chart_minimum);
+    frame_rabota->setMinimumSize(chart_minimum);
+    frame_vosst->setMinimumSize(chart_minimum);
+    // A window short enough for a small screen still shows one whole chart.
+    ui->scrollArea_charts->setMinimumHeight(chart_minimum.height());
 
     frame_diagramma->grafik()->set_title(QStringLiteral("Диаграмма работоспособности-восстановления системы"));
     frame_rabota->grafik()->set_title(up_histogram_title);
@@ -197,11 +220,44 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
         QMessageBox::warning(this, windowTitle(), warning);
 }
 
+void Form_grafiki::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    keep_on_screen(size());
+}
+
+void Form_grafiki::keep_on_screen(QSize wanted)
+{
+    // Known once the window exists on most platforms; on others the window
+    // manager keeps the title bar on the screen.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect now = geometry().marginsAdded(margins);
+    const QRect placed =
+        placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins), screen()->availableGeometry());
+    if (placed == now)
+        return;
+    if (placed.topLeft() == now.topLeft())
+        resize(placed.marginsRemoved(margins).size());
+    else
+        setGeometry(placed.marginsRemoved(margins));
+}
+
 void Form_grafiki::show_theory(bool shown)
 {
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
     ui->label_theory_deviation->setVisible(shown);
+    if (!shown || !isVisible())
+        return;
+    // The values take room from the charts: the window grows by as much, as
+    // far as the screen allows, before the charts scroll.
+    layout()->activate();
+    const int hidden = ui->scrollAreaWidgetContents_charts->minimumSizeHint().height() -
+                       ui->scrollArea_charts->viewport()->height();
+    if (hidden > 0)
+        keep_on_screen(size() + QSize(0, hidden));
 }
 
 QList<Report_picture> Form_grafiki::chart_pictures() const

@@ -118,6 +118,8 @@ private slots:
     void values_that_do_not_exist_are_said_so();
     void unticking_hides_the_values_without_a_new_run();
     void hidden_values_take_no_room();
+    void placed_within_data();
+    void placed_within();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -518,6 +520,32 @@ void Tst_form_grafiki::hidden_values_take_no_room()
     QTRY_VERIFY(gap() > empty + 2 * window->findChild<QLabel *>("label_theory_textbook")->height());
     theory_box()->click();
     QTRY_COMPARE(gap(), empty);
+}
+
+void Tst_form_grafiki::placed_within_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect laptop(0, 0, 911, 512);
+    QTest::newRow("fits: kept") << QRect(30, 20, 861, 588) << QRect(0, 0, 1920, 1080) << QRect(30, 20, 861, 588);
+    QTest::newRow("too tall: as tall as the area, moved up")
+        << QRect(30, 20, 861, 588) << laptop << QRect(30, 0, 861, 512);
+    QTest::newRow("sticks out on the right: moved left")
+        << QRect(300, 10, 861, 400) << laptop << QRect(50, 10, 861, 400);
+    QTest::newRow("larger both ways: the area") << QRect(-40, -30, 2000, 1000) << laptop << laptop;
+    QTest::newRow("above and left of an area off the origin: moved in")
+        << QRect(1300, -5, 800, 500) << QRect(1366, 0, 1920, 1040) << QRect(1366, 0, 800, 500);
+    QTest::newRow("below a taskbar's area: moved up")
+        << QRect(0, 100, 700, 450) << QRect(0, 0, 911, 485) << QRect(0, 35, 700, 450);
+}
+
+void Tst_form_grafiki::placed_within()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(::placed_within(frame, available), placed);
 }
 
 QTEST_MAIN(Tst_form_grafiki)
