@@ -215,9 +215,21 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
 
     update();
 
-    const QString warning = run_warning(result);
-    if (!warning.isEmpty())
-        QMessageBox::warning(this, windowTitle(), warning);
+    // The warning is about the results shown: it waits for the window, whose
+    // caller shows it after the run.
+    pending_warning = run_warning(result);
+    if (!pending_warning.isEmpty() && isVisible())
+        QMetaObject::invokeMethod(this, &Form_grafiki::show_pending_warning, Qt::QueuedConnection);
+}
+
+void Form_grafiki::show_pending_warning()
+{
+    if (pending_warning.isEmpty() || !isVisible())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), pending_warning, QMessageBox::Ok, this);
+    pending_warning.clear();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void Form_grafiki::showEvent(QShowEvent *event)
@@ -226,6 +238,8 @@ void Form_grafiki::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     keep_on_screen(size());
+    if (!pending_warning.isEmpty())
+        QMetaObject::invokeMethod(this, &Form_grafiki::show_pending_warning, Qt::QueuedConnection);
 }
 
 void Form_grafiki::keep_on_screen(QSize wanted)

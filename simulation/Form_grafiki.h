@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -74,6 +75,8 @@ private:
     // Resizes the window to `wanted`, or as near as its screen's available
     // area allows, moving it into that area when it sticks out.
     void keep_on_screen(QSize wanted);
+    // The warning of the last run, over the window once it is shown.
+    void show_pending_warning();
     // The long-run values under the figures, shown while the box is ticked.
     void show_theory(bool shown);
     void start_background_run(const Assignment &assignment);
@@ -101,4 +104,6 @@ private:
     QProgressBar *progress_bar = nullptr;
     // The assignment of the run on its own thread, copied when it started.
     Assignment background_assignment;
+    // The warning of the run shown last, until it is shown over the window.
+    QString pending_warning;
 };

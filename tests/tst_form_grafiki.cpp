@@ -1,5 +1,6 @@
 #include "charts/Grafik_frame.h"
 #include "fixtures/heap_use.h"
+#include "fixtures/message_box_answer.h"
 #include "model/Assignment.h"
 #include "model/Task_params.h"
 #include "model/exact_values.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 
 namespace {
@@ -120,6 +120,8 @@ private slots:
     void hidden_values_take_no_room();
     void placed_within_data();
     void placed_within();
+    void warning_waits_for_the_window_data();
+    void warning_waits_for_the_window();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -302,17 +304,12 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
     set_stage_params(STAGE_VOSST, Stage_params{.niu = 1, .t1 = 0});
     set_test_time(1e5);
 
-    QString shown;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            icon = box->icon();
-            box->accept();
-        }
-    });
+    const Message_box_answer answer(window.get());
     click("pushButton_recalculate");
 
+    QTRY_VERIFY(answer.answered());
+    const QString shown = answer.answered()->text;
+    const QMessageBox::Icon icon = answer.answered()->icon;
     QVERIFY(shown.startsWith("Моделирование остановлено досрочно: "));
     QVERIFY(shown.contains("на времени t = 0 ч."));
     QCOMPARE(icon, QMessageBox::Warning);
@@ -372,14 +369,10 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     // Over 10^6 h, about 5.9 million events: past the record budget.
     set_exponential(1e6, 1, 100);
     random_source::seed(3);
-    QString shown;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    const Message_box_answer answer(window.get());
     click("pushButton_recalculate");
+    QTRY_VERIFY(answer.answered());
+    const QString shown = answer.answered()->text;
 
     random_source::seed(3);
     System_model model;
@@ -546,6 +539,50 @@ void Tst_form_grafiki::placed_within()
     QFETCH(QRect, available);
     QFETCH(QRect, placed);
     QCOMPARE(::placed_within(frame, available), placed);
+}
+
+void Tst_form_grafiki::warning_waits_for_the_window_data()
+{
+    QTest::addColumn<bool>("stalled");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("records past the budget") << false << "Диаграмма и гистограммы показывают первые 4000000 событий";
+    QTest::newRow("clock stalled") << true << "Моделирование остановлено досрочно: ";
+}
+
+void Tst_form_grafiki::warning_waits_for_the_window()
+{
+    QFETCH(bool, stalled);
+    QFETCH(QString, start);
+    if (stalled) {
+        set_gruppa(0);
+        set_dist_kind(STAGE_BEZOTKAZ, DIST_VEIB);
+        set_dist_kind(STAGE_VOSST, DIST_VEIB);
+        set_stage_params(STAGE_BEZOTKAZ, Stage_params{.niu = 1, .t1 = 0});
+        set_stage_params(STAGE_VOSST, Stage_params{.niu = 1, .t1 = 0});
+        set_test_time(1e5);
+    } else {
+        // About 5.9 million events: past the record budget.
+        set_exponential(1e6, 1, 100);
+    }
+    // As the main window does: the run, then the window.
+    click("pushButton_close");
+    const Message_box_answer answer(window.get());
+    window->drawGrafiki();
+    QTest::qWait(50);
+    QVERIFY2(!answer.answered(), "the warning came before the window");
+    window->show();
+
+    QTRY_VERIFY(answer.answered());
+    QVERIFY(answer.answered()->window_visible);
+    QCOMPARE(answer.answered()->parent, window.get());
+    QVERIFY2(answer.answered()->text.startsWith(start), qPrintable(answer.answered()->text));
+    QCOMPARE(answer.answered()->icon, QMessageBox::Warning);
+    // Shown once: showing the window again brings no second box.
+    const Message_box_answer again(window.get());
+    click("pushButton_close");
+    window->show();
+    QTest::qWait(50);
+    QVERIFY(!again.answered());
 }
 
 QTEST_MAIN(Tst_form_grafiki)

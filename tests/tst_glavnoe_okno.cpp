@@ -3,6 +3,7 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
+#include "fixtures/message_box_answer.h"
 #include "fixtures/title_band.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ private slots:
     void negative_zero_is_stored_as_zero();
     void exit_code_data();
     void exit_code();
+    void warning_comes_over_the_results();
 
 private:
     template <class T> T *find(const QString &name) const
@@ -417,6 +419,25 @@ void Tst_glavnoe_okno::exit_code()
         }
     });
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void Tst_glavnoe_okno::warning_comes_over_the_results()
+{
+    // Failures once an hour, repairs in 6 minutes over 10^6 h: about 5.5
+    // million events, past the record budget.
+    type_into(spin_box("1_liambda"), "100000");
+    type_into(spin_box("2_liambda"), "1000000");
+    type_into(find<QSpinBox>("spinBox_time"), "6");
+    Form_grafiki *results = results_window();
+    QVERIFY(results);
+    const Message_box_answer answer(results);
+    click("pushButton_grafiki");
+
+    QTRY_VERIFY(answer.answered());
+    QVERIFY(answer.answered()->window_visible);
+    QCOMPARE(answer.answered()->parent, results);
+    QVERIFY2(answer.answered()->text.startsWith("Диаграмма и гистограммы показывают первые 4000000 событий"),
+             qPrintable(answer.answered()->text));
 }
 
 QTEST_MAIN(Tst_glavnoe_okno)
