@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
@@ -86,6 +87,9 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->pushButton_report, &QPushButton::clicked, this, &Form_grafiki::open_report_dlg);
     connect(ui->checkBox_theory, &QCheckBox::toggled, this, &Form_grafiki::show_theory);
     show_theory(ui->checkBox_theory->isChecked());
+    // The windows are not dialogs: Esc has to be given its meaning.
+    auto *close_key = new QShortcut(QKeySequence::Cancel, this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
 
     model = std::make_unique<System_model>();
 

@@ -122,6 +122,8 @@ private slots:
     void placed_within();
     void warning_waits_for_the_window_data();
     void warning_waits_for_the_window();
+    void escape_closes_the_window_data();
+    void escape_closes_the_window();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -583,6 +585,29 @@ void Tst_form_grafiki::warning_waits_for_the_window()
     window->show();
     QTest::qWait(50);
     QVERIFY(!again.answered());
+}
+
+void Tst_form_grafiki::escape_closes_the_window_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the window") << "";
+    QTest::newRow("the values box") << "checkBox_theory";
+    QTest::newRow("«Пересчитатъ»") << "pushButton_recalculate";
+}
+
+void Tst_form_grafiki::escape_closes_the_window()
+{
+    QFETCH(QString, focus);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget *target = focus.isEmpty() ? window.get() : window->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    // Closed as «Закрытъ окно» closes it: the window is kept and opens again.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->isVisible());
 }
 
 QTEST_MAIN(Tst_form_grafiki)

@@ -67,6 +67,7 @@ private slots:
     void exit_code_data();
     void exit_code();
     void warning_comes_over_the_results();
+    void escape_returns_to_the_main_window();
 
 private:
     template <class T> T *find(const QString &name) const
@@ -438,6 +439,21 @@ void Tst_glavnoe_okno::warning_comes_over_the_results()
     QCOMPARE(answer.answered()->parent, results);
     QVERIFY2(answer.answered()->text.startsWith("Диаграмма и гистограммы показывают первые 4000000 событий"),
              qPrintable(answer.answered()->text));
+}
+
+void Tst_glavnoe_okno::escape_returns_to_the_main_window()
+{
+    click("pushButton_grafiki");
+    Form_grafiki *results = results_window();
+    QVERIFY(results && results->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QTest::keyClick(results, Qt::Key_Escape);
+    QVERIFY(!results->isVisible());
+    QVERIFY(window->isVisible());
+    // The main window takes input again.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    click("radioButton_g2");
+    QVERIFY(find<QRadioButton>("radioButton_g2")->isChecked());
 }
 
 QTEST_MAIN(Tst_glavnoe_okno)
