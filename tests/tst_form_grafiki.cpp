@@ -1,5 +1,6 @@
 #include "charts/Grafik_frame.h"
 #include "fixtures/heap_use.h"
+#include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
 #include "model/Assignment.h"
 #include "model/Task_params.h"
@@ -124,6 +125,7 @@ private slots:
     void warning_waits_for_the_window();
     void escape_closes_the_window_data();
     void escape_closes_the_window();
+    void theory_box_is_named();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -608,6 +610,15 @@ void Tst_form_grafiki::escape_closes_the_window()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(window->isVisible());
+}
+
+void Tst_form_grafiki::theory_box_is_named()
+{
+    QCheckBox *box = theory_box();
+    QCOMPARE(caption_of(box), "Показать теоретические значения");
+    QCOMPARE(box->accessibleName(), "Показать теоретические значения");
+    for (const char *part : {"коэффициента готовности Кг", "Т0", "Тв (ч)"})
+        QVERIFY2(box->toolTip().contains(part), part);
 }
 
 QTEST_MAIN(Tst_form_grafiki)
