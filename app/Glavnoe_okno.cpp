@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -20,6 +22,57 @@ Dist_kind checked_law(bool first, bool second)
     if (second)
         return DIST_NORM;
     return DIST_VEIB;
+}
+
+// The five fields in the order of a stage's boxes in parameter_boxes().
+constexpr Stage_field box_fields[] = {Stage_field::liambda, Stage_field::t, Stage_field::niu, Stage_field::sigma,
+                                      Stage_field::t1};
+
+QString field_meaning(Stage stage, Stage_field field)
+{
+    const QString of_stage =
+        stage == STAGE_BEZOTKAZ ? QStringLiteral("наработки до отказа") : QStringLiteral("времени восстановления");
+    switch (field) {
+    case Stage_field::niu:
+        return QStringLiteral("параметр формы закона Вейбулла ") + of_stage;
+    case Stage_field::t:
+        if (stage == STAGE_BEZOTKAZ)
+            return QStringLiteral("среднее нормального закона наработки до отказа последнего элемента");
+        return QStringLiteral("интенсивность восстановления экспоненциального закона");
+    case Stage_field::liambda:
+        if (stage == STAGE_BEZOTKAZ)
+            return QStringLiteral("интенсивность отказов экспоненциального закона");
+        return QStringLiteral("интенсивность восстановления экспоненциального закона");
+    case Stage_field::sigma:
+        return QStringLiteral("среднеквадратическое отклонение нормального закона ") + of_stage;
+    case Stage_field::t1:
+        return QStringLiteral("среднее нормального закона или масштаб закона Вейбулла ") + of_stage;
+    }
+    return {};
+}
+
+// "10^-5 1/ч", "безразмерный", or that the group does not use the parameter.
+QString unit_phrase(std::int32_t gruppa, Stage stage, Stage_field field)
+{
+    const std::optional<QString> unit = field_unit(gruppa, stage, field);
+    if (!unit)
+        return QStringLiteral("не используется в варианте ") + group_caption(gruppa);
+    if (unit->isEmpty())
+        return QStringLiteral("безразмерный");
+    return *unit;
+}
+
+// "λ — интенсивность отказов экспоненциального закона. Единица: 10^-5 1/ч."
+QString parameter_tooltip(std::int32_t gruppa, Stage stage, Stage_field field)
+{
+    const QString text = QString::fromUtf8(field_name(stage, field)) + QStringLiteral(" — ") + field_meaning(stage, field) +
+                   QStringLiteral(". ");
+    const std::optional<QString> unit = field_unit(gruppa, stage, field);
+    if (unit && !unit->isEmpty())
+        return text + QStringLiteral("Единица: ") + *unit + QLatin1Char('.');
+    QString phrase = unit_phrase(gruppa, stage, field);
+    phrase[0] = phrase[0].toUpper();
+    return text + phrase + QLatin1Char('.');
 }
 
 } // namespace
@@ -33,6 +86,7 @@ Glavnoe_okno::Glavnoe_okno(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     set_dist_kind(STAGE_VOSST, DIST_EXP);
     set_gruppa(0);
     setParameters();
+    describe_parameters(checked_gruppa());
 
     grafiki_window = std::make_unique<Form_grafiki>();
 
@@ -158,6 +212,29 @@ void Glavnoe_okno::change_gruppa()
         ui->doubleSpinBox2_niu->setEnabled(false);
         ui->doubleSpinBox2_sigma->setEnabled(false);
         ui->doubleSpinBox2_T->setEnabled(false);
+    }
+    describe_parameters(checked_gruppa());
+}
+
+std::int32_t Glavnoe_okno::checked_gruppa() const
+{
+    if (ui->radioButton_g3->isChecked())
+        return 2;
+    return ui->radioButton_g2->isChecked() ? 1 : 0;
+}
+
+void Glavnoe_okno::describe_parameters(std::int32_t gruppa)
+{
+    const std::array<QDoubleSpinBox *, 10> boxes = parameter_boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Stage stage = i < std::size(box_fields) ? STAGE_BEZOTKAZ : STAGE_VOSST;
+        const Stage_field field = box_fields[i % std::size(box_fields)];
+        const QString stage_title = (stage == STAGE_BEZOTKAZ ? ui->groupBox : ui->groupBox_2)->title();
+        boxes[i]->setAccessibleName(stage_title + QStringLiteral(": ") + QString::fromUtf8(field_name(stage, field)) +
+                                    QStringLiteral(", ") + unit_phrase(gruppa, stage, field));
+        const QString tooltip = parameter_tooltip(gruppa, stage, field);
+        boxes[i]->setAccessibleDescription(tooltip);
+        boxes[i]->setToolTip(tooltip);
     }
 }
 

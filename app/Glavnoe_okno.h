@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class Form_generators;
@@ -51,6 +52,11 @@ private:
         QDoubleSpinBox *t1;
     };
     void change_law(const Stage_controls &controls);
+    // The group whose button is checked.
+    std::int32_t checked_gruppa() const;
+    // Each parameter box's accessible name, description and tooltip: its
+    // meaning and its unit in the group.
+    void describe_parameters(std::int32_t gruppa);
     // The ten parameter spin boxes, stage 0 then stage 1, each stage in the
     // order liambda, t, niu, sigma, t1.
     std::array<QDoubleSpinBox *, 10> parameter_boxes() const;

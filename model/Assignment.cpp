@@ -19,7 +19,61 @@ Law stage_law(Dist_kind kind, const Stage_params &p)
     }
 }
 
+// Whether some element's law at the stage reads the parameter of that name,
+// whichever laws the group lets the student choose.
+bool read_by_group(std::int32_t gruppa, Stage stage, const char *name)
+{
+    Assignment a = Assignment::of_group(gruppa);
+    for (Dist_kind kind : {DIST_EXP, DIST_NORM, DIST_VEIB}) {
+        a.kinds[stage == STAGE_BEZOTKAZ ? STAGE_BEZOTKAZ : STAGE_VOSST] = kind;
+        for (int element = 0; element < a.element_count; ++element) {
+            const Element_laws laws = a.element_laws(element);
+            const Law &law = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
+            if (qstrcmp(law.a_name, name) == 0 || qstrcmp(law.b_name, name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+const char *field_name(Stage stage, Stage_field field)
+{
+    switch (field) {
+    case Stage_field::niu:
+        return "ν";
+    case Stage_field::t:
+        return stage == STAGE_BEZOTKAZ ? "t" : "μ";
+    case Stage_field::liambda:
+        return "λ";
+    case Stage_field::sigma:
+        return "σ";
+    case Stage_field::t1:
+        return "t1";
+    }
+    return "";
+}
+
+std::optional<QString> field_unit(std::int32_t gruppa, Stage stage, Stage_field field)
+{
+    if (!read_by_group(gruppa, stage, field_name(stage, field)))
+        return std::nullopt;
+    switch (field) {
+    case Stage_field::niu:
+        return QString();
+    case Stage_field::liambda:
+        return u"10^%1 1/ч"_s.arg(std::lround(std::log10(liambda_unit)));
+    case Stage_field::t:
+        if (stage != STAGE_BEZOTKAZ)
+            return u"1/ч"_s;
+        break;
+    case Stage_field::sigma:
+    case Stage_field::t1:
+        break;
+    }
+    return u"ч"_s;
+}
 
 double entered_liambda(double rate)
 {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The assignment as one value, and every rule about it: how many elements a
 // group has, which law each element follows, the names of groups and laws.
@@ -19,6 +20,19 @@ inline constexpr double liambda_unit = 0.00001;
 // rounded to 15 significant digits, which recovers any value typed with up to
 // 15 digits (the quotient alone gives 0.8999999999999999 for 0.9).
 double entered_liambda(double rate);
+
+// The five parameters of a stage, as the main window's boxes hold them.
+enum class Stage_field { niu, t, liambda, sigma, t1 };
+
+// The name the main window gives a stage's parameter: "ν", "t", "λ", "σ",
+// "t1"; the repair stage's t is "μ".
+const char *field_name(Stage stage, Stage_field field);
+
+// The unit in which a parameter's box holds it in the group, as the laws of
+// the group read it: "10^-5 1/ч" (liambda_unit) for λ, "1/ч" for μ, "ч" for
+// the times t, σ and t1, "" for the Weibull shape ν; none for a parameter no
+// law of the group reads, whichever laws are chosen.
+std::optional<QString> field_unit(std::int32_t gruppa, Stage stage, Stage_field field);
 
 // Study groups 0, 1, 2.
 inline constexpr std::int32_t group_count = 3;

@@ -23,7 +23,11 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -53,7 +57,25 @@ int progress_step(double reached, double test_time)
     return int(std::min(share, 1.0) * progress_steps);
 }
 
+// One place along an axis: `start` as it is when [start, start + length)
+// lies within [from, from + room), else as near to it as lies within.
+int placed_along(int start, int length, int from, int room)
+{
+    return std::max(from, std::min(start, from + room - length));
+}
+
+// The smallest a chart is drawn; the charts' area scrolls rather than shrink it.
+constexpr QSize chart_minimum(420, 150);
+
 } // namespace
+
+QRect placed_within(const QRect &frame, const QRect &available)
+{
+    const QSize size = frame.size().boundedTo(available.size());
+    return {placed_along(frame.x(), size.width(), available.x(), available.width()),
+            placed_along(frame.y(), size.height(), available.y(), available.height()), size.width(),
+            size.height()};
+}
 
 Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
 {
@@ -66,6 +88,9 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->pushButton_report, &QPushButton::clicked, this, &Form_grafiki::open_report_dlg);
     connect(ui->checkBox_theory, &QCheckBox::toggled, this, &Form_grafiki::show_theory);
     show_theory(ui->checkBox_theory->isChecked());
+    // The windows are not dialogs: Esc has to be given its meaning.
+    auto *close_key = new QShortcut(QKeySequence::Cancel, this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
 
     model = std::make_unique<System_model>();
 
@@ -73,9 +98,11 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     frame_rabota = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
     frame_vosst = new Grafik_frame(this, Grafik_frame::Kind::Histogram);
 
-    frame_diagramma->setMinimumSize(420, 150);
-    frame_rabota->setMinimumSize(420, 150);
-    frame_vosst->setMinimumSize(420, 150);
+    frame_diagramma->setMinimumSize(chart_minimum);
+    frame_rabota->setMinimumSize(chart_minimum);
+    frame_vosst->setMinimumSize(chart_minimum);
+    // A window short enough for a small screen still shows one whole chart.
+    ui->scrollArea_charts->setMinimumHeight(chart_minimum.height());
 
     frame_diagramma->grafik()->set_title(QStringLiteral("Диаграмма работоспособности-восстановления системы"));
     frame_rabota->grafik()->set_title(up_histogram_title);
@@ -193,9 +220,47 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
 
     update();
 
-    const QString warning = run_warning(result);
-    if (!warning.isEmpty())
-        QMessageBox::warning(this, windowTitle(), warning);
+    // The warning is about the results shown: it waits for the window, whose
+    // caller shows it after the run.
+    pending_warning = run_warning(result);
+    if (!pending_warning.isEmpty() && isVisible())
+        QMetaObject::invokeMethod(this, &Form_grafiki::show_pending_warning, Qt::QueuedConnection);
+}
+
+void Form_grafiki::show_pending_warning()
+{
+    if (pending_warning.isEmpty() || !isVisible())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), pending_warning, QMessageBox::Ok, this);
+    pending_warning.clear();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void Form_grafiki::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    keep_on_screen(size());
+    if (!pending_warning.isEmpty())
+        QMetaObject::invokeMethod(this, &Form_grafiki::show_pending_warning, Qt::QueuedConnection);
+}
+
+void Form_grafiki::keep_on_screen(QSize wanted)
+{
+    // Known once the window exists on most platforms; on others the window
+    // manager keeps the title bar on the screen.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect now = geometry().marginsAdded(margins);
+    const QRect placed =
+        placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins), screen()->availableGeometry());
+    if (placed == now)
+        return;
+    if (placed.topLeft() == now.topLeft())
+        resize(placed.marginsRemoved(margins).size());
+    else
+        setGeometry(placed.marginsRemoved(margins));
 }
 
 void Form_grafiki::show_theory(bool shown)
@@ -203,6 +268,15 @@ void Form_grafiki::show_theory(bool shown)
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
     ui->label_theory_deviation->setVisible(shown);
+    if (!shown || !isVisible())
+        return;
+    // The values take room from the charts: the window grows by as much, as
+    // far as the screen allows, before the charts scroll.
+    layout()->activate();
+    const int hidden = ui->scrollAreaWidgetContents_charts->minimumSizeHint().height() -
+                       ui->scrollArea_charts->viewport()->height();
+    if (hidden > 0)
+        keep_on_screen(size() + QSize(0, hidden));
 }
 
 QList<Report_picture> Form_grafiki::chart_pictures() const

@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -20,12 +22,18 @@ class System_model;
 class Ui_Form_grafiki;
 struct Run_result;
 
+// Where a window's frame goes so that it lies within the available area: as
+// it is when it fits; otherwise no larger than the area, and moved only as far
+// as it must to lie in it.
+QRect placed_within(const QRect &frame, const QRect &available);
+
 // The results window: runs the simulation, shows its three figures, the
 // operation-repair diagram and the histograms of up and down lengths; on
 // request, the long-run values beside the figures. Unticked at start, for
 // teachers who leave the values to their students. A run expected to be
 // long goes on a thread of its own behind a progress dialog that can cancel
-// it; a cancelled run leaves the window as it was.
+// it; a cancelled run leaves the window as it was. On a screen too small for
+// it the window keeps within the screen and its charts scroll.
 class Form_grafiki : public QWidget
 {
     Q_OBJECT
@@ -60,7 +68,15 @@ private slots:
 public slots:
     void drawGrafiki();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Resizes the window to `wanted`, or as near as its screen's available
+    // area allows, moving it into that area when it sticks out.
+    void keep_on_screen(QSize wanted);
+    // The warning of the last run, over the window once it is shown.
+    void show_pending_warning();
     // The long-run values under the figures, shown while the box is ticked.
     void show_theory(bool shown);
     void start_background_run(const Assignment &assignment);
@@ -88,4 +104,6 @@ private:
     QProgressBar *progress_bar = nullptr;
     // The assignment of the run on its own thread, copied when it started.
     Assignment background_assignment;
+    // The warning of the run shown last, until it is shown over the window.
+    QString pending_warning;
 };

@@ -3,6 +3,7 @@
 #include "model/Task_params.h"
 #include "model/chi_square.h"
 #include "model/random_source.h"
+#include "fixtures/input_captions.h"
 #include "fixtures/title_band.h"
 
 #include <QCheckBox>
@@ -80,6 +81,8 @@ private slots:
     void density_starts_hidden_beside_the_close_button();
     void ticking_shows_the_density_and_the_fit();
     void the_fit_follows_every_sample();
+    void inputs_are_named_data();
+    void inputs_are_named();
 };
 
 void Tst_form_generators::init()
@@ -306,6 +309,32 @@ void Tst_form_generators::the_fit_follows_every_sample()
     // its own pace, not again for each text.
     QCOMPARE(frame->geometry(), ticked_at);
     QVERIFY2(paints.count <= 10, qPrintable(QString::number(paints.count)));
+}
+
+void Tst_form_generators::inputs_are_named_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("accessible_name");
+    QTest::addColumn<QString>("tooltip_part");
+    QTest::newRow("sample size") << "verticalSlider" << "Количество случайных чисел:"
+                                 << "Количество случайных чисел: степень двойки n, 2^n чисел" << "2^n случайных чисел";
+    QTest::newRow("density") << "checkBox_density" << "Показать плотность распределения"
+                             << "Показать плотность распределения" << "по критерию χ²";
+}
+
+void Tst_form_generators::inputs_are_named()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, caption);
+    QFETCH(QString, accessible_name);
+    QFETCH(QString, tooltip_part);
+    Form_generators window;
+    const QWidget *widget = window.findChild<QWidget *>(input);
+    QVERIFY(widget);
+    QCOMPARE(caption_of(widget), caption);
+    QCOMPARE(widget->accessibleName(), accessible_name);
+    QVERIFY2(widget->toolTip().contains(tooltip_part), qPrintable(widget->toolTip()));
 }
 
 QTEST_MAIN(Tst_form_generators)

@@ -1,5 +1,7 @@
 #include "charts/Grafik_frame.h"
 #include "fixtures/heap_use.h"
+#include "fixtures/input_captions.h"
+#include "fixtures/message_box_answer.h"
 #include "model/Assignment.h"
 #include "model/Task_params.h"
 #include "model/exact_values.h"
@@ -16,7 +18,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 
 namespace {
@@ -118,6 +119,13 @@ private slots:
     void values_that_do_not_exist_are_said_so();
     void unticking_hides_the_values_without_a_new_run();
     void hidden_values_take_no_room();
+    void placed_within_data();
+    void placed_within();
+    void warning_waits_for_the_window_data();
+    void warning_waits_for_the_window();
+    void escape_closes_the_window_data();
+    void escape_closes_the_window();
+    void theory_box_is_named();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -300,17 +308,12 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
     set_stage_params(STAGE_VOSST, Stage_params{.niu = 1, .t1 = 0});
     set_test_time(1e5);
 
-    QString shown;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            icon = box->icon();
-            box->accept();
-        }
-    });
+    const Message_box_answer answer(window.get());
     click("pushButton_recalculate");
 
+    QTRY_VERIFY(answer.answered());
+    const QString shown = answer.answered()->text;
+    const QMessageBox::Icon icon = answer.answered()->icon;
     QVERIFY(shown.startsWith("Моделирование остановлено досрочно: "));
     QVERIFY(shown.contains("на времени t = 0 ч."));
     QCOMPARE(icon, QMessageBox::Warning);
@@ -370,14 +373,10 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     // Over 10^6 h, about 5.9 million events: past the record budget.
     set_exponential(1e6, 1, 100);
     random_source::seed(3);
-    QString shown;
-    QTimer::singleShot(0, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
+    const Message_box_answer answer(window.get());
     click("pushButton_recalculate");
+    QTRY_VERIFY(answer.answered());
+    const QString shown = answer.answered()->text;
 
     random_source::seed(3);
     System_model model;
@@ -518,6 +517,108 @@ void Tst_form_grafiki::hidden_values_take_no_room()
     QTRY_VERIFY(gap() > empty + 2 * window->findChild<QLabel *>("label_theory_textbook")->height());
     theory_box()->click();
     QTRY_COMPARE(gap(), empty);
+}
+
+void Tst_form_grafiki::placed_within_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("placed");
+    const QRect laptop(0, 0, 911, 512);
+    QTest::newRow("fits: kept") << QRect(30, 20, 861, 588) << QRect(0, 0, 1920, 1080) << QRect(30, 20, 861, 588);
+    QTest::newRow("too tall: as tall as the area, moved up")
+        << QRect(30, 20, 861, 588) << laptop << QRect(30, 0, 861, 512);
+    QTest::newRow("sticks out on the right: moved left")
+        << QRect(300, 10, 861, 400) << laptop << QRect(50, 10, 861, 400);
+    QTest::newRow("larger both ways: the area") << QRect(-40, -30, 2000, 1000) << laptop << laptop;
+    QTest::newRow("above and left of an area off the origin: moved in")
+        << QRect(1300, -5, 800, 500) << QRect(1366, 0, 1920, 1040) << QRect(1366, 0, 800, 500);
+    QTest::newRow("below a taskbar's area: moved up")
+        << QRect(0, 100, 700, 450) << QRect(0, 0, 911, 485) << QRect(0, 35, 700, 450);
+}
+
+void Tst_form_grafiki::placed_within()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QRect, available);
+    QFETCH(QRect, placed);
+    QCOMPARE(::placed_within(frame, available), placed);
+}
+
+void Tst_form_grafiki::warning_waits_for_the_window_data()
+{
+    QTest::addColumn<bool>("stalled");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("records past the budget") << false << "Диаграмма и гистограммы показывают первые 4000000 событий";
+    QTest::newRow("clock stalled") << true << "Моделирование остановлено досрочно: ";
+}
+
+void Tst_form_grafiki::warning_waits_for_the_window()
+{
+    QFETCH(bool, stalled);
+    QFETCH(QString, start);
+    if (stalled) {
+        set_gruppa(0);
+        set_dist_kind(STAGE_BEZOTKAZ, DIST_VEIB);
+        set_dist_kind(STAGE_VOSST, DIST_VEIB);
+        set_stage_params(STAGE_BEZOTKAZ, Stage_params{.niu = 1, .t1 = 0});
+        set_stage_params(STAGE_VOSST, Stage_params{.niu = 1, .t1 = 0});
+        set_test_time(1e5);
+    } else {
+        // About 5.9 million events: past the record budget.
+        set_exponential(1e6, 1, 100);
+    }
+    // As the main window does: the run, then the window.
+    click("pushButton_close");
+    const Message_box_answer answer(window.get());
+    window->drawGrafiki();
+    QTest::qWait(50);
+    QVERIFY2(!answer.answered(), "the warning came before the window");
+    window->show();
+
+    QTRY_VERIFY(answer.answered());
+    QVERIFY(answer.answered()->window_visible);
+    QCOMPARE(answer.answered()->parent, window.get());
+    QVERIFY2(answer.answered()->text.startsWith(start), qPrintable(answer.answered()->text));
+    QCOMPARE(answer.answered()->icon, QMessageBox::Warning);
+    // Shown once: showing the window again brings no second box.
+    const Message_box_answer again(window.get());
+    click("pushButton_close");
+    window->show();
+    QTest::qWait(50);
+    QVERIFY(!again.answered());
+}
+
+void Tst_form_grafiki::escape_closes_the_window_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the window") << "";
+    QTest::newRow("the values box") << "checkBox_theory";
+    QTest::newRow("«Пересчитатъ»") << "pushButton_recalculate";
+}
+
+void Tst_form_grafiki::escape_closes_the_window()
+{
+    QFETCH(QString, focus);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QWidget *target = focus.isEmpty() ? window.get() : window->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    // Closed as «Закрытъ окно» closes it: the window is kept and opens again.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(window->isVisible());
+}
+
+void Tst_form_grafiki::theory_box_is_named()
+{
+    QCheckBox *box = theory_box();
+    QCOMPARE(caption_of(box), "Показать теоретические значения");
+    QCOMPARE(box->accessibleName(), "Показать теоретические значения");
+    for (const char *part : {"коэффициента готовности Кг", "Т0", "Тв (ч)"})
+        QVERIFY2(box->toolTip().contains(part), part);
 }
 
 QTEST_MAIN(Tst_form_grafiki)

@@ -3,6 +3,8 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
+#include "fixtures/input_captions.h"
+#include "fixtures/message_box_answer.h"
 #include "fixtures/title_band.h"
 
 #include <QApplication>
@@ -65,6 +67,10 @@ private slots:
     void negative_zero_is_stored_as_zero();
     void exit_code_data();
     void exit_code();
+    void inputs_are_described_data();
+    void inputs_are_described();
+    void warning_comes_over_the_results();
+    void escape_returns_to_the_main_window();
 
 private:
     template <class T> T *find(const QString &name) const
@@ -417,6 +423,103 @@ void Tst_glavnoe_okno::exit_code()
         }
     });
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void Tst_glavnoe_okno::inputs_are_described_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("accessible_name");
+    QTest::addColumn<QString>("unit");
+
+    const QString failures = "Безотказностъ элементов: ";
+    const QString repairs = "Восстанавливаемостъ элементов: ";
+    const QString rate = "Единица: 10^-5 1/ч.";
+    const QString hours = "Единица: ч.";
+    const auto unused = [](const char *group) { return QString("Не используется в варианте ") + group + '.'; };
+    QTest::newRow("λ of failures, ЛК7-101") << QStringList{} << "doubleSpinBox1_liambda" << "λ (*10^-5)"
+                                            << failures + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("λ of repairs, ЛК7-102") << QStringList{"radioButton_g2"} << "doubleSpinBox2_liambda"
+                                           << "λ (*10^-5)" << repairs + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("λ of failures, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_liambda"
+                                            << "λ (*10^-5)" << failures + "λ, не используется в варианте ЛК7-103"
+                                            << unused("ЛК7-103");
+    QTest::newRow("λ of repairs, ЛК7-103, then ЛК7-101")
+        << QStringList{"radioButton_g3", "radioButton_g1"} << "doubleSpinBox2_liambda" << "λ (*10^-5)"
+        << repairs + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("μ, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox2_miu" << "μ"
+                                << repairs + "μ, 1/ч" << "Единица: 1/ч.";
+    QTest::newRow("μ, ЛК7-101") << QStringList{} << "doubleSpinBox2_miu" << "μ"
+                                << repairs + "μ, не используется в варианте ЛК7-101" << unused("ЛК7-101");
+    QTest::newRow("μ, ЛК7-103, then ЛК7-102")
+        << QStringList{"radioButton_g3", "radioButton_g2"} << "doubleSpinBox2_miu" << "μ"
+        << repairs + "μ, не используется в варианте ЛК7-102" << unused("ЛК7-102");
+    QTest::newRow("t, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_t" << "t"
+                                << failures + "t, ч" << hours;
+    QTest::newRow("t, ЛК7-101") << QStringList{} << "doubleSpinBox1_t" << "t"
+                                << failures + "t, не используется в варианте ЛК7-101" << unused("ЛК7-101");
+    QTest::newRow("t1 of failures") << QStringList{} << "doubleSpinBox1_t1" << "t1" << failures + "t1, ч" << hours;
+    QTest::newRow("t1 of repairs") << QStringList{} << "doubleSpinBox2_T" << "t1" << repairs + "t1, ч" << hours;
+    QTest::newRow("σ of failures, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_sigma" << "σ"
+                                            << failures + "σ, ч" << hours;
+    QTest::newRow("σ of repairs") << QStringList{} << "doubleSpinBox2_sigma" << "σ" << repairs + "σ, ч" << hours;
+    QTest::newRow("ν of failures") << QStringList{} << "doubleSpinBox1_niu" << "ν"
+                                   << failures + "ν, безразмерный" << "Безразмерный.";
+    QTest::newRow("ν of repairs, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox2_niu" << "ν"
+                                           << repairs + "ν, не используется в варианте ЛК7-103"
+                                           << unused("ЛК7-103");
+    QTest::newRow("test time") << QStringList{} << "spinBox_time" << "Время испытания 10^"
+                               << "Время испытания: показатель степени n, 10^n ч" << "испытание длится 10^n ч.";
+}
+
+void Tst_glavnoe_okno::inputs_are_described()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QString, input);
+    QFETCH(QString, caption);
+    QFETCH(QString, accessible_name);
+    QFETCH(QString, unit);
+    for (const QString &group : groups)
+        click(group);
+    const QWidget *box = find<QWidget>(input);
+    QCOMPARE(caption_of(box), caption);
+    QCOMPARE(box->accessibleName(), accessible_name);
+    QVERIFY2(box->toolTip().endsWith(unit), qPrintable(box->toolTip()));
+}
+
+void Tst_glavnoe_okno::warning_comes_over_the_results()
+{
+    // Failures once an hour, repairs in 6 minutes over 10^6 h: about 5.5
+    // million events, past the record budget.
+    type_into(spin_box("1_liambda"), "100000");
+    type_into(spin_box("2_liambda"), "1000000");
+    type_into(find<QSpinBox>("spinBox_time"), "6");
+    Form_grafiki *results = results_window();
+    QVERIFY(results);
+    const Message_box_answer answer(results);
+    click("pushButton_grafiki");
+
+    QTRY_VERIFY(answer.answered());
+    QVERIFY(answer.answered()->window_visible);
+    QCOMPARE(answer.answered()->parent, results);
+    QVERIFY2(answer.answered()->text.startsWith("Диаграмма и гистограммы показывают первые 4000000 событий"),
+             qPrintable(answer.answered()->text));
+}
+
+void Tst_glavnoe_okno::escape_returns_to_the_main_window()
+{
+    click("pushButton_grafiki");
+    Form_grafiki *results = results_window();
+    QVERIFY(results && results->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(results));
+    QTest::keyClick(results, Qt::Key_Escape);
+    QVERIFY(!results->isVisible());
+    QVERIFY(window->isVisible());
+    // The main window takes input again.
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    click("radioButton_g2");
+    QVERIFY(find<QRadioButton>("radioButton_g2")->isChecked());
 }
 
 QTEST_MAIN(Tst_glavnoe_okno)

@@ -1,0 +1,207 @@
+#include "charts/Grafik_frame.h"
+#include "model/random_source.h"
+#include "simulation/Form_grafiki.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The results window on the screens students have: this program's offscreen
+// platform has three, each with its own scale.
+
+namespace {
+
+// A 1366x768 laptop at 150 % (911x512), a full HD screen at 200 % (960x540)
+// and one at 100 %, side by side in native pixels.
+const char screens_config[] = R"({"screens": [
+    {"name": "laptop_150", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 144},
+    {"name": "full_hd_200", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192},
+    {"name": "desktop_100", "x": 3286, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}
+]})";
+
+QScreen *screen_named(const QString &name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// The rectangle a widget covers on the screen.
+QRect on_screen(const QWidget *widget)
+{
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+} // namespace
+
+class Tst_results_screens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void the_screens_are_as_configured_data();
+    void the_screens_are_as_configured();
+    void small_screens_show_every_button_data();
+    void small_screens_show_every_button();
+    void every_chart_can_be_scrolled_to();
+    void opens_at_its_size_on_a_large_screen();
+    void values_grow_the_window_where_there_is_room();
+
+private:
+    void show_on(const char *screen_name);
+    QCheckBox *theory_box() const { return window->findChild<QCheckBox *>("checkBox_theory"); }
+    QScrollArea *charts_area() const { return window->findChild<QScrollArea *>("scrollArea_charts"); }
+
+    std::unique_ptr<Form_grafiki> window;
+};
+
+void Tst_results_screens::init()
+{
+    random_source::seed(1);
+    window = std::make_unique<Form_grafiki>();
+}
+
+void Tst_results_screens::cleanup()
+{
+    window.reset();
+}
+
+void Tst_results_screens::show_on(const char *screen_name)
+{
+    QScreen *screen = screen_named(screen_name);
+    QVERIFY(screen);
+    window->setScreen(screen);
+    window->move(screen->availableGeometry().topLeft());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->screen(), screen);
+}
+
+void Tst_results_screens::the_screens_are_as_configured_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("logical");
+    QTest::newRow("1366x768 at 150 %") << "laptop_150" << QSize(911, 512);
+    QTest::newRow("1920x1080 at 200 %") << "full_hd_200" << QSize(960, 540);
+    QTest::newRow("1920x1080 at 100 %") << "desktop_100" << QSize(1920, 1080);
+}
+
+void Tst_results_screens::the_screens_are_as_configured()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, logical);
+    const QScreen *screen = screen_named(name);
+    QVERIFY(screen);
+    QCOMPARE(screen->availableGeometry().size(), logical);
+}
+
+void Tst_results_screens::small_screens_show_every_button_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("values");
+    QTest::newRow("150 %") << "laptop_150" << false;
+    QTest::newRow("150 %, the values shown") << "laptop_150" << true;
+    QTest::newRow("200 %") << "full_hd_200" << false;
+    QTest::newRow("200 %, the values shown") << "full_hd_200" << true;
+}
+
+void Tst_results_screens::small_screens_show_every_button()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, values);
+    if (values)
+        theory_box()->setChecked(true);
+    // At most 900x440 logical pixels: a 1366x768 screen at 150 %, less a taskbar.
+    QVERIFY2(window->minimumSizeHint().width() <= 900, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY2(window->minimumSizeHint().height() <= 440,
+             qPrintable(QString::number(window->minimumSizeHint().height())));
+    show_on(qPrintable(screen));
+    QVERIFY(window->minimumWidth() <= 900);
+    QVERIFY(window->minimumHeight() <= 440);
+
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.contains(window->frameGeometry()),
+             qPrintable(QString("%1x%2 at %3,%4").arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                            .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())));
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 4);
+    for (const QPushButton *button : buttons) {
+        QVERIFY2(button->isVisible(), qPrintable(button->text()));
+        QVERIFY2(available.contains(on_screen(button)), qPrintable(button->text()));
+        // Not covered by another part of the window.
+        QCOMPARE(window->childAt(button->mapTo(window.get(), button->rect().center())), button);
+    }
+    QVERIFY(theory_box()->isVisible());
+    QVERIFY(available.contains(on_screen(theory_box())));
+}
+
+void Tst_results_screens::every_chart_can_be_scrolled_to()
+{
+    show_on("laptop_150");
+    QScrollArea *area = charts_area();
+    QVERIFY(area);
+    QVERIFY(area->verticalScrollBar()->isVisible());
+    for (Grafik_frame *frame : {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
+        // Charts are drawn no smaller than on a large screen.
+        QVERIFY(frame->height() >= 150);
+        area->ensureWidgetVisible(frame, 0, 0);
+        const QRect in_view(frame->mapTo(area->viewport(), QPoint(0, 0)), frame->size());
+        QVERIFY(area->viewport()->rect().contains(in_view));
+    }
+}
+
+void Tst_results_screens::opens_at_its_size_on_a_large_screen()
+{
+    show_on("desktop_100");
+    QCOMPARE(window->size(), QSize(857, 584));
+    QVERIFY(!charts_area()->verticalScrollBar()->isVisible());
+    QVERIFY(!charts_area()->horizontalScrollBar()->isVisible());
+    // The charts fill the window's width as they did outside a scroll area.
+    for (Grafik_frame *frame : {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
+        QCOMPARE(frame->mapTo(window.get(), QPoint(0, 0)).x(), 20);
+        QCOMPARE(frame->width(), 817);
+        QVERIFY(frame->height() >= 150);
+    }
+}
+
+void Tst_results_screens::values_grow_the_window_where_there_is_room()
+{
+    show_on("desktop_100");
+    const int height = window->height();
+    theory_box()->click();
+    QVERIFY(window->height() > height);
+    QTRY_VERIFY(!charts_area()->verticalScrollBar()->isVisible());
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+}
+
+int main(int argc, char *argv[])
+{
+    // The platform reads its screens from a file, before the application exists.
+    QTemporaryDir folder;
+    const QString config = folder.filePath("screens.json");
+    QFile file(config);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(screens_config) < 0)
+        qFatal("cannot write %s", qPrintable(config));
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    // The screens' own scales alone.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    QApplication app(argc, argv);
+    Tst_results_screens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_results_screens.moc"
