@@ -252,6 +252,7 @@ void Form_grafiki::keep_on_screen(QSize wanted)
     // Known once the window exists on most platforms; on others the window
     // manager keeps the title bar on the screen.
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    fit_bottom_row(screen()->availableGeometry().width() - margins.left() - margins.right());
     const QRect now = geometry().marginsAdded(margins);
     const QRect placed =
         placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins), screen()->availableGeometry());
@@ -261,6 +262,23 @@ void Form_grafiki::keep_on_screen(QSize wanted)
         resize(placed.marginsRemoved(margins).size());
     else
         setGeometry(placed.marginsRemoved(margins));
+}
+
+void Form_grafiki::fit_bottom_row(int available_width)
+{
+    QBoxLayout *row = ui->horizontalLayout;
+    row->setAlignment(ui->horizontalLayout_buttons, Qt::AlignRight);
+    row->setDirection(QBoxLayout::LeftToRight);
+    ui->horizontalSpacer->changeSize(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    row->invalidate();
+    layout()->activate();
+    if (minimumSizeHint().width() <= available_width)
+        return;
+    row->setDirection(QBoxLayout::TopToBottom);
+    // Between the two rows the spacer would only add height.
+    ui->horizontalSpacer->changeSize(0, 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->invalidate();
+    layout()->activate();
 }
 
 void Form_grafiki::show_theory(bool shown)

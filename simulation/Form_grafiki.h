@@ -75,6 +75,9 @@ private:
     // Resizes the window to `wanted`, or as near as its screen's available
     // area allows, moving it into that area when it sticks out.
     void keep_on_screen(QSize wanted);
+    // The check box beside the buttons, or above them where the screen is
+    // too narrow for both in one row.
+    void fit_bottom_row(int available_width);
     // The warning of the last run, over the window once it is shown.
     void show_pending_warning();
     // The long-run values under the figures, shown while the box is ticked.

@@ -19,12 +19,13 @@
 
 namespace {
 
-// A 1366x768 laptop at 150 % (911x512), a full HD screen at 200 % (960x540)
-// and one at 100 %, side by side in native pixels.
+// A 1366x768 laptop at 150 % (911x512), a full HD screen at 200 % (960x540),
+// one at 100 % and the laptop at 200 % (683x384), side by side in native pixels.
 const char screens_config[] = R"({"screens": [
     {"name": "laptop_150", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 144},
     {"name": "full_hd_200", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192},
-    {"name": "desktop_100", "x": 3286, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}
+    {"name": "desktop_100", "x": 3286, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
+    {"name": "laptop_200", "x": 5206, "y": 0, "width": 1366, "height": 768, "logicalDpi": 192}
 ]})";
 
 QScreen *screen_named(const QString &name)
@@ -96,6 +97,7 @@ void Tst_results_screens::the_screens_are_as_configured_data()
     QTest::newRow("1366x768 at 150 %") << "laptop_150" << QSize(911, 512);
     QTest::newRow("1920x1080 at 200 %") << "full_hd_200" << QSize(960, 540);
     QTest::newRow("1920x1080 at 100 %") << "desktop_100" << QSize(1920, 1080);
+    QTest::newRow("1366x768 at 200 %") << "laptop_200" << QSize(683, 384);
 }
 
 void Tst_results_screens::the_screens_are_as_configured()
@@ -115,6 +117,9 @@ void Tst_results_screens::small_screens_show_every_button_data()
     QTest::newRow("150 %, the values shown") << "laptop_150" << true;
     QTest::newRow("200 %") << "full_hd_200" << false;
     QTest::newRow("200 %, the values shown") << "full_hd_200" << true;
+    // Narrower than the check box and the buttons in one row.
+    QTest::newRow("1366x768 at 200 %") << "laptop_200" << false;
+    QTest::newRow("1366x768 at 200 %, the values shown") << "laptop_200" << true;
 }
 
 void Tst_results_screens::small_screens_show_every_button()
