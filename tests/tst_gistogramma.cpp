@@ -402,12 +402,7 @@ private slots:
         }
     }
 
-    void the_frame_is_laid_out_in_logical_pixels_data()
-    {
-        QTest::addColumn<double>("ratio");
-        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
-            QTest::addRow("ratio %g", ratio) << ratio;
-    }
+    void the_frame_is_laid_out_in_logical_pixels_data() { add_ratio_rows(); }
 
     // The frame's outline where QPainter puts it on a picture of the
     // logical size, whatever the ratio (the grid crosses the plot's).

@@ -472,12 +472,7 @@ private slots:
         QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
     }
 
-    void the_frame_is_laid_out_in_logical_pixels_data()
-    {
-        QTest::addColumn<double>("ratio");
-        for (const double ratio : {1.0, 1.25, 1.5, 1.75, 2.0})
-            QTest::addRow("ratio %g", ratio) << ratio;
-    }
+    void the_frame_is_laid_out_in_logical_pixels_data() { add_ratio_rows(); }
 
     // The frame's and the plot's outlines where QPainter puts them on a
     // picture of the logical size, whatever the ratio; the bars inside.
