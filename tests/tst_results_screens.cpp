@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 // The results window on the screens students have: this program's offscreen
@@ -20,13 +21,41 @@
 namespace {
 
 // A 1366x768 laptop at 150 % (911x512), a full HD screen at 200 % (960x540),
-// one at 100 % and the laptop at 200 % (683x384), side by side in native pixels.
-const char screens_config[] = R"({"screens": [
-    {"name": "laptop_150", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 144},
-    {"name": "full_hd_200", "x": 1366, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 192},
-    {"name": "desktop_100", "x": 3286, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96},
-    {"name": "laptop_200", "x": 5206, "y": 0, "width": 1366, "height": 768, "logicalDpi": 192}
-]})";
+// one at 100 % and the laptop at 200 % (683x384), side by side in native
+// pixels. Under a QT_SCALE_FACTOR the window must meet the same logical
+// screens: the toolkit takes no screen scale below 1 from the screen's dots
+// per inch, so a screen whose own scale would be below it gets as many more
+// native pixels instead.
+QByteArray screens_config(double scale_factor)
+{
+    struct Screen
+    {
+        const char *name;
+        int width;
+        int height;
+        int percent;
+    };
+    const Screen screens[] = {{"laptop_150", 1366, 768, 150},
+                              {"full_hd_200", 1920, 1080, 200},
+                              {"desktop_100", 1920, 1080, 100},
+                              {"laptop_200", 1366, 768, 200}};
+    QByteArray config = R"({"screens": [)";
+    int x = 0;
+    for (const Screen &screen : screens) {
+        const double own_scale = screen.percent / 100.0 / scale_factor;
+        const double native = own_scale < 1 ? 1 / own_scale : 1;
+        const int width = qRound(screen.width * native);
+        const int height = qRound(screen.height * native);
+        if (x > 0)
+            config += ',';
+        config += QByteArray(R"({"name": ")") + screen.name + R"(", "x": )" + QByteArray::number(x)
+                  + R"(, "y": 0, "width": )" + QByteArray::number(width) + R"(, "height": )"
+                  + QByteArray::number(height) + R"(, "logicalDpi": )"
+                  + QByteArray::number(96 * std::max(own_scale, 1.0)) + "}";
+        x += width;
+    }
+    return config + "]}";
+}
 
 QScreen *screen_named(const QString &name)
 {
@@ -94,19 +123,24 @@ void Tst_results_screens::the_screens_are_as_configured_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("logical");
-    QTest::newRow("1366x768 at 150 %") << "laptop_150" << QSize(911, 512);
-    QTest::newRow("1920x1080 at 200 %") << "full_hd_200" << QSize(960, 540);
-    QTest::newRow("1920x1080 at 100 %") << "desktop_100" << QSize(1920, 1080);
-    QTest::newRow("1366x768 at 200 %") << "laptop_200" << QSize(683, 384);
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("1366x768 at 150 %") << "laptop_150" << QSize(911, 512) << 1.5;
+    QTest::newRow("1920x1080 at 200 %") << "full_hd_200" << QSize(960, 540) << 2.0;
+    QTest::newRow("1920x1080 at 100 %") << "desktop_100" << QSize(1920, 1080) << 1.0;
+    QTest::newRow("1366x768 at 200 %") << "laptop_200" << QSize(683, 384) << 2.0;
 }
 
 void Tst_results_screens::the_screens_are_as_configured()
 {
     QFETCH(QString, name);
     QFETCH(QSize, logical);
+    QFETCH(double, ratio);
     const QScreen *screen = screen_named(name);
     QVERIFY(screen);
     QCOMPARE(screen->availableGeometry().size(), logical);
+    // Under a QT_SCALE_FACTOR no screen's ratio is below it.
+    const double scale_factor = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    QCOMPARE(screen->devicePixelRatio(), std::max(ratio, scale_factor));
 }
 
 void Tst_results_screens::small_screens_show_every_button_data()
@@ -197,12 +231,16 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString config = folder.filePath("screens.json");
     QFile file(config);
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(screens_config) < 0)
+    // CTest runs the program once without a QT_SCALE_FACTOR and once with 1.5.
+    const double scale_factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                    ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                    : 1.0;
+    if (!(scale_factor > 0))
+        qFatal("QT_SCALE_FACTOR is not a positive number");
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(screens_config(scale_factor)) < 0)
         qFatal("cannot write %s", qPrintable(config));
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    // The screens' own scales alone.
-    qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QApplication app(argc, argv);
     Tst_results_screens test;
