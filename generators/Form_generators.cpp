@@ -5,6 +5,8 @@
 #include "charts/Grafik_frame.h"
 #include "charts/Test_grafik.h"
 
+#include <QShortcut>
+
 #include <cmath>
 #include <limits>
 
@@ -55,6 +57,9 @@ Form_generators::Form_generators(QWidget *parent) : QWidget(parent), ui(std::mak
     connect(ui->radioButton_2, &QRadioButton::toggled, this, &Form_generators::change_generator);
     connect(ui->pushButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->checkBox_density, &QCheckBox::toggled, this, &Form_generators::show_density);
+    // As in the results window: Esc closes it as «Закрытъ окно» does.
+    auto *close_key = new QShortcut(QKeySequence::Cancel, this);
+    connect(close_key, &QShortcut::activated, this, &QWidget::close);
 }
 
 Form_generators::~Form_generators() = default;

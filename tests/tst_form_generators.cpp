@@ -76,6 +76,8 @@ private slots:
     void slider_sets_sample();
     void stage_choice_names_its_law();
     void close_button_only_hides();
+    void escape_closes_the_window_data();
+    void escape_closes_the_window();
     void chi_square_text_data();
     void chi_square_text();
     void density_starts_hidden_beside_the_close_button();
@@ -210,6 +212,33 @@ void Tst_form_generators::close_button_only_hides()
     QCOMPARE(frame->test_grafik()->sample_count, 256);
     Paint_counter paints(frame);
     QTRY_VERIFY_WITH_TIMEOUT(paints.count >= 3, 2000);
+}
+
+void Tst_form_generators::escape_closes_the_window_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("the window") << "";
+    QTest::newRow("the slider") << "verticalSlider";
+    QTest::newRow("the density box") << "checkBox_density";
+}
+
+void Tst_form_generators::escape_closes_the_window()
+{
+    QFETCH(QString, focus);
+    const QPointer<Form_generators> window = new Form_generators;
+    const auto free_window = qScopeGuard([&] { delete window.data(); });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWidget *target = focus.isEmpty() ? window.data() : window->findChild<QWidget *>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    // Closed as «Закрытъ окно» closes it: kept, and shown again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
 }
 
 void Tst_form_generators::chi_square_text_data()
