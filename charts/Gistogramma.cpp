@@ -108,6 +108,19 @@ struct Bar_source
     const QList<Interval> &intervals;
     qsizetype bars;
     double max_value;
+
+    // The distance from one bar's left edge to the next one's.
+    double step() const { return double(layout.bar_width) + layout.bar_gap; }
+    // Bar i's (from 1) left edge and height in pixels, given step(); false
+    // for a bar not drawn.
+    bool bar(qsizetype i, double step, std::int64_t &x, std::int64_t &h) const
+    {
+        const Interval &interval = intervals[i - 1];
+        if (bar_height(layout, max_value, interval.end - interval.start, h) == Bar_height::none)
+            return false;
+        x = truncate_pixel(layout.left_offset + (i - 1) * step + layout.bar_gap);
+        return true;
+    }
 };
 
 // Draws what drawing every bar in order would, from a layer computed at
@@ -127,7 +140,7 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
 
     const std::int64_t base = l.margin + l.plot_height;
     const int bar_width = l.bar_width;
-    const double step = double(bar_width) + l.bar_gap;
+    const double step = source.step();
 
     // More bars than pixels: every bar is the same line of outline from the
     // base line, so the picture is the rows between the highest and the
@@ -173,11 +186,9 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
     // From the last bar back: each pixel takes the colour of the last bar
     // over it, as if every bar had been drawn in order, and is written once.
     for (qsizetype i = source.bars; i >= 1; --i) {
-        const Interval &interval = source.intervals[i - 1];
-        std::int64_t h;
-        if (bar_height(l, source.max_value, interval.end - interval.start, h) == Bar_height::none)
+        std::int64_t x, h;
+        if (!source.bar(i, step, x, h))
             continue;
-        const std::int64_t x = truncate_pixel(l.left_offset + (i - 1) * step + l.bar_gap);
         if (bar_width == 0 && h == 0)
             continue;
         const Bar_pixels<scale> bar(std::min<std::int64_t>(x, x + bar_width),
@@ -261,17 +272,15 @@ void draw_bars_plainly(QPainter &painter, const Bar_source &source, QColor outli
 {
     const Histogram_layout &l = source.layout;
     const int base = l.margin + l.plot_height;
-    const double step = double(l.bar_width) + l.bar_gap;
     // Heights past this reach far beyond the device: cut to where a rectangle's coordinates fit.
     constexpr std::int64_t far = std::int64_t(1) << 24;
+    const double step = source.step();
     std::vector<QRect> drawn;
     Rect_set seen;
     for (qsizetype i = source.bars; i >= 1; --i) {
-        const Interval &interval = source.intervals[i - 1];
-        std::int64_t h;
-        if (bar_height(l, source.max_value, interval.end - interval.start, h) == Bar_height::none)
+        std::int64_t x, h;
+        if (!source.bar(i, step, x, h))
             continue;
-        const std::int64_t x = truncate_pixel(l.left_offset + (i - 1) * step + l.bar_gap);
         const QRect rect(int(x), base, l.bar_width, int(-std::clamp(h, -far, far)));
         if (seen.insert(rect))
             drawn.push_back(rect);
