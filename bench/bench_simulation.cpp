@@ -117,7 +117,8 @@ void floor_running_sums(benchmark::State &state)
 }
 
 // The same assignments simulated, keeping the records or only the figures.
-void simulation_with_records(benchmark::State &state)
+template <bool records>
+void simulation_of_group_1(benchmark::State &state)
 {
     const Dist_kind kind = Dist_kind(state.range(0));
     const Assignment a = million_event_group_1(kind);
@@ -125,28 +126,28 @@ void simulation_with_records(benchmark::State &state)
     System_model model;
     std::int64_t events = 0;
     for (auto _ : state) {
-        QList<Interval> elem, up, down;
-        events = model.run(a, elem, up, down).events;
-        benchmark::DoNotOptimize(elem.constData());
+        if constexpr (records) {
+            QList<Interval> elem, up, down;
+            events = model.run(a, elem, up, down).events;
+            benchmark::DoNotOptimize(elem.constData());
+        } else {
+            const Run_result result = model.run(a);
+            events = result.events;
+            benchmark::DoNotOptimize(result.periods);
+        }
     }
     state.SetLabel(law_label(kind));
     state.counters["events"] = double(events);
 }
 
+void simulation_with_records(benchmark::State &state)
+{
+    simulation_of_group_1<true>(state);
+}
+
 void simulation_without_records(benchmark::State &state)
 {
-    const Dist_kind kind = Dist_kind(state.range(0));
-    const Assignment a = million_event_group_1(kind);
-    random_source::seed(1);
-    System_model model;
-    std::int64_t events = 0;
-    for (auto _ : state) {
-        const Run_result result = model.run(a);
-        events = result.events;
-        benchmark::DoNotOptimize(result.periods);
-    }
-    state.SetLabel(law_label(kind));
-    state.counters["events"] = double(events);
+    simulation_of_group_1<false>(state);
 }
 
 } // namespace
