@@ -82,9 +82,7 @@ void Tst_report_place::builtin_set_holds_the_fragments()
 
 void Tst_report_place::builtin_set_is_the_shipped_one_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString &name : report_fragment_names)
-        QTest::newRow(qPrintable(name)) << name;
+    add_fragment_name_rows();
 }
 
 void Tst_report_place::builtin_set_is_the_shipped_one()

@@ -48,9 +48,7 @@ void Tst_shipped_fragments::initTestCase()
 
 void Tst_shipped_fragments::fragment_marked_utf8_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString &name : report_fragment_names)
-        QTest::newRow(qPrintable(name)) << name;
+    add_fragment_name_rows();
 }
 
 void Tst_shipped_fragments::fragment_marked_utf8()
