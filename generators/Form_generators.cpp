@@ -4,6 +4,7 @@
 
 #include "charts/Grafik_frame.h"
 #include "charts/Test_grafik.h"
+#include "model/laws.h"
 
 #include <QShortcut>
 
@@ -12,18 +13,17 @@
 
 QString generator_title(Dist_kind kind, const Stage_params &params)
 {
-    const auto number = [](double value) { return QString::number(value, 'g', 6); };
-    switch (kind) {
-    case DIST_EXP:
-        return QStringLiteral("Экспоненциалъное распределение с λ=") + number(params.liambda);
-    case DIST_NORM:
-        return QStringLiteral("Нормалъное распределение с t1=") + number(params.t1) + QStringLiteral(" и σ=") +
-               number(params.sigma);
-    case DIST_VEIB:
-        return QStringLiteral("Распределение Вейбулла с t1=") + number(params.t1) + QStringLiteral(" и ν=") +
-               number(params.niu);
+    const Law_facts *facts = find_law(kind);
+    if (!facts)
+        return {};
+    QString title = QString::fromUtf8(facts->distribution) + QStringLiteral(" с ");
+    const char *separator = "";
+    for (const Named_value &parameter : named_parameters(chosen_law(kind, params))) {
+        title += QString::fromUtf8(separator) + QString::fromUtf8(parameter.name) + QLatin1Char('=') +
+                 QString::number(parameter.value, 'g', 6);
+        separator = " и ";
     }
-    return {};
+    return title;
 }
 
 QString chi_square_text(const std::optional<Pearson_fit> &fit)

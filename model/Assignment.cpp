@@ -6,30 +6,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The law of one stage for groups 0 and 1.
-Law stage_law(Dist_kind kind, const Stage_params &p)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return {kind, p.liambda, 0.0, "λ", ""};
-    case DIST_NORM:
-        return {kind, p.t1, p.sigma, "t1", "σ"};
-    default:
-        return {kind, p.niu, p.t1, "ν", "t1"};
-    }
-}
-
 // Whether some element's law at the stage reads the parameter of that name,
 // whichever laws the group lets the student choose.
 bool read_by_group(std::int32_t gruppa, Stage stage, const char *name)
 {
     Assignment a = Assignment::of_group(gruppa);
-    for (Dist_kind kind : {DIST_EXP, DIST_NORM, DIST_VEIB}) {
-        a.kinds[stage == STAGE_BEZOTKAZ ? STAGE_BEZOTKAZ : STAGE_VOSST] = kind;
+    for (const Law_facts &law : law_table) {
+        a.kinds[stage == STAGE_BEZOTKAZ ? STAGE_BEZOTKAZ : STAGE_VOSST] = law.kind;
         for (int element = 0; element < a.element_count; ++element) {
             const Element_laws laws = a.element_laws(element);
-            const Law &law = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
-            if (qstrcmp(law.a_name, name) == 0 || qstrcmp(law.b_name, name) == 0)
+            const Law &read = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
+            if (qstrcmp(read.a_name, name) == 0 || qstrcmp(read.b_name, name) == 0)
                 return true;
         }
     }
@@ -83,74 +70,6 @@ double entered_liambda(double rate)
     return QString::number(quotient, 'g', 15).toDouble();
 }
 
-int elements_in_group(std::int32_t gruppa)
-{
-    switch (gruppa) {
-    case 0:
-    case 2:
-        return 3;
-    case 1:
-        return 6;
-    default:
-        return 0;
-    }
-}
-
-QString group_caption(std::int32_t gruppa)
-{
-    switch (gruppa) {
-    case 0:
-        return u"ЛК7-101"_s;
-    case 1:
-        return u"ЛК7-102"_s;
-    case 2:
-        return u"ЛК7-103"_s;
-    default:
-        return QString::number(gruppa);
-    }
-}
-
-bool has_fixed_laws(std::int32_t gruppa)
-{
-    return gruppa > 1;
-}
-
-const char *law_key(Dist_kind kind)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return "exp";
-    case DIST_NORM:
-        return "norm";
-    default:
-        return "weibull";
-    }
-}
-
-QString law_name(Dist_kind kind)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return u"exponential"_s;
-    case DIST_NORM:
-        return u"normal"_s;
-    default:
-        return u"Weibull"_s;
-    }
-}
-
-QString law_name_ru(Dist_kind kind)
-{
-    switch (kind) {
-    case DIST_EXP:
-        return u"Экспоненциалъный"_s;
-    case DIST_NORM:
-        return u"Нормалъный"_s;
-    default:
-        return u"Вейбулла"_s;
-    }
-}
-
 Assignment Assignment::of_group(std::int32_t gruppa)
 {
     Assignment a;
@@ -190,8 +109,8 @@ Element_laws Assignment::element_laws(int element) const
     if (fixed_laws()) {
         const Law repair_law{DIST_EXP, repair.t, 0.0, "μ", ""};
         if (element < element_count - 1)
-            return {stage_law(DIST_VEIB, failure), repair_law};
+            return {chosen_law(DIST_VEIB, failure), repair_law};
         return {{DIST_NORM, failure.t, failure.sigma, "t", "σ"}, repair_law};
     }
-    return {stage_law(kinds[STAGE_BEZOTKAZ], failure), stage_law(kinds[STAGE_VOSST], repair)};
+    return {chosen_law(kinds[STAGE_BEZOTKAZ], failure), chosen_law(kinds[STAGE_VOSST], repair)};
 }

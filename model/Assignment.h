@@ -1,14 +1,16 @@
 #pragma once
 
 #include "Task_params.h"
+#include "groups.h"
+#include "laws.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 
-// The assignment as one value, and every rule about it: how many elements a
-// group has, which law each element follows, the names of groups and laws.
+// The assignment as one value, and every rule about it: which law each
+// element follows, and the units of the parameters in a group.
 // The simulation, the exact values, the report and the batch command all
 // take an Assignment; none keeps a copy of the store of its own.
 
@@ -33,39 +35,6 @@ const char *field_name(Stage stage, Stage_field field);
 // the times t, σ and t1, "" for the Weibull shape ν; none for a parameter no
 // law of the group reads, whichever laws are chosen.
 std::optional<QString> field_unit(std::int32_t gruppa, Stage stage, Stage_field field);
-
-// Study groups 0, 1, 2.
-inline constexpr std::int32_t group_count = 3;
-
-// 6 for group 1, 3 for groups 0 and 2, 0 for a group the program does not know.
-int elements_in_group(std::int32_t gruppa);
-
-// "ЛК7-101", "ЛК7-102", "ЛК7-103"; the number itself for any other group.
-QString group_caption(std::int32_t gruppa);
-
-// Every group above 1 has fixed laws: Weibull failures (the failure stage's ν
-// and t1) for all elements but the last, a normal failure (its t and σ) for
-// the last, and exponential repair at the repair stage's μ (stored in t, in
-// 1/h without the λ unit).
-bool has_fixed_laws(std::int32_t gruppa);
-
-// "exp", "norm", "weibull": the batch command's option values and JSON keys.
-const char *law_key(Dist_kind kind);
-// "exponential", "normal", "Weibull".
-QString law_name(Dist_kind kind);
-// "Экспоненциалъный", "Нормалъный", "Вейбулла", as the report names them.
-QString law_name_ru(Dist_kind kind);
-
-// One law as a run draws it: its kind and parameters, and the names the main
-// window gives those parameters.
-struct Law
-{
-    Dist_kind kind = DIST_EXP;
-    double a = 0.0; // rate, normal mean or Weibull shape
-    double b = 0.0; // normal deviation or Weibull scale; 0 for a rate
-    const char *a_name = "λ";
-    const char *b_name = "";
-};
 
 struct Element_laws
 {

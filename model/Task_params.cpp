@@ -1,6 +1,6 @@
 #include "Task_params.h"
 
-#include "Assignment.h"
+#include "groups.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "exact_values.h"
 
 #include "drawn_laws.h"
-#include "structure.h"
+#include "groups.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "model/groups.h"
 #include "reporting/logic_scheme.h"
 
 #include <QDir>
@@ -21,9 +22,9 @@ int main(int argc, char *argv[])
     int qt_argc = 3;
     QGuiApplication app(qt_argc, qt_argv);
 
-    for (std::int32_t gruppa = 0; gruppa < 3; ++gruppa) {
+    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa) {
         const QString file = QDir(folder).filePath(logic_picture_name(gruppa));
-        if (!draw_logic_scheme(gruppa).save(file)) {
+        if (!paint_logic_scheme(gruppa).save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return 1;
         }

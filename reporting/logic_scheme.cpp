@@ -1,5 +1,7 @@
 #include "logic_scheme.h"
 
+#include "model/groups.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -20,16 +23,15 @@ struct Scheme
     QString voter;               // the k-out-of-n block after the branches, if any
 };
 
-Scheme scheme_of(std::int32_t gruppa)
+// One row a group, in the order of the core's group table.
+const Scheme &scheme_of(std::int32_t gruppa)
 {
-    switch (gruppa) {
-    case 0:
-        return {{{u"1"_s}, {u"2"_s}, {u"3"_s}}, {}};
-    case 1:
-        return {{{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}, {u"5"_s, u"6"_s}}, {}};
-    default:
-        return {{{u"1"_s}, {u"2"_s}, {u"3"_s}}, u"2/3"_s};
-    }
+    static const std::array<Scheme, group_count> schemes = {{
+        {{{u"1"_s}, {u"2"_s}, {u"3"_s}}, {}},
+        {{{u"1"_s, u"2"_s}, {u"3"_s, u"4"_s}, {u"5"_s, u"6"_s}}, {}},
+        {{{u"1"_s}, {u"2"_s}, {u"3"_s}}, u"2/3"_s},
+    }};
+    return schemes[std::size_t(group_row(gruppa))];
 }
 
 constexpr int margin = 30;
@@ -59,7 +61,7 @@ struct Layout
 
 Layout layout_of(const Scheme &scheme)
 {
-    Layout l;
+    Layout layout;
     qsizetype longest = 0;
     for (const QStringList &branch : scheme.branches)
         longest = std::max(longest, branch.size());
@@ -67,35 +69,35 @@ Layout layout_of(const Scheme &scheme)
     const int rows = int(scheme.branches.size());
     const int height = 2 * margin + rows * block_h + std::max(0, rows - 1) * branch_gap;
 
-    l.in_x = margin;
-    l.left_bus = l.in_x + lead;
-    l.right_bus = l.left_bus + 2 * bus_gap + chain;
-    int x = l.right_bus;
-    l.mid_y = height / 2;
+    layout.in_x = margin;
+    layout.left_bus = layout.in_x + lead;
+    layout.right_bus = layout.left_bus + 2 * bus_gap + chain;
+    int x = layout.right_bus;
+    layout.mid_y = height / 2;
     if (!scheme.voter.isEmpty()) {
-        l.voter = QRect(x + bus_gap, l.mid_y - block_h / 2, voter_w, block_h);
-        x = l.voter.right() + 1;
+        layout.voter = QRect(x + bus_gap, layout.mid_y - block_h / 2, voter_w, block_h);
+        x = layout.voter.right() + 1;
     }
-    l.out_x = x + lead;
-    l.size = QSize(l.out_x + margin, height);
+    layout.out_x = x + lead;
+    layout.size = QSize(layout.out_x + margin, height);
 
     for (int row = 0; row < rows; ++row) {
         const QStringList &branch = scheme.branches[row];
         const int top = margin + row * (block_h + branch_gap);
         // A shorter chain is centred between the buses.
         const int width = int(branch.size()) * block_w + std::max(0, int(branch.size()) - 1) * series_gap;
-        int bx = l.left_bus + bus_gap + (chain - width) / 2;
+        int bx = layout.left_bus + bus_gap + (chain - width) / 2;
         QList<QRect> rects;
         for (qsizetype i = 0; i < branch.size(); ++i) {
             rects.append(QRect(bx, top, block_w, block_h));
             bx += block_w + series_gap;
         }
-        l.blocks.append(rects);
+        layout.blocks.append(rects);
     }
-    return l;
+    return layout;
 }
 
-void draw_block(QPainter &p, const QRect &rect, const QColor &fill, const QString &label)
+void paint_block(QPainter &p, const QRect &rect, const QColor &fill, const QString &label)
 {
     p.setPen(QPen(block_outline, 2));
     p.setBrush(fill);
@@ -104,7 +106,7 @@ void draw_block(QPainter &p, const QRect &rect, const QColor &fill, const QStrin
     p.drawText(rect, Qt::AlignCenter, label);
 }
 
-void draw_terminal(QPainter &p, int x, int y)
+void paint_terminal(QPainter &p, int x, int y)
 {
     p.setPen(QPen(line_colour, 2));
     p.setBrush(line_colour);
@@ -115,22 +117,15 @@ void draw_terminal(QPainter &p, int x, int y)
 
 QString logic_picture_name(std::int32_t gruppa)
 {
-    switch (gruppa) {
-    case 0:
-        return u"logic1.png"_s;
-    case 1:
-        return u"logic2.png"_s;
-    default:
-        return u"logic3.png"_s;
-    }
+    return QString::fromUtf8(group_of(gruppa).structure_picture);
 }
 
-QImage draw_logic_scheme(std::int32_t gruppa)
+QImage paint_logic_scheme(std::int32_t gruppa)
 {
-    const Scheme scheme = scheme_of(gruppa);
-    const Layout l = layout_of(scheme);
+    const Scheme &scheme = scheme_of(gruppa);
+    const Layout layout = layout_of(scheme);
 
-    QImage image(l.size, QImage::Format_RGB32);
+    QImage image(layout.size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -138,34 +133,34 @@ QImage draw_logic_scheme(std::int32_t gruppa)
     font.setPixelSize(20);
     p.setFont(font);
 
-    const int first_y = l.blocks.first().first().center().y();
-    const int last_y = l.blocks.last().first().center().y();
+    const int first_y = layout.blocks.first().first().center().y();
+    const int last_y = layout.blocks.last().first().center().y();
     p.setPen(QPen(line_colour, 2));
-    p.drawLine(l.in_x, l.mid_y, l.left_bus, l.mid_y);
-    p.drawLine(l.left_bus, first_y, l.left_bus, last_y);
-    p.drawLine(l.right_bus, first_y, l.right_bus, last_y);
-    for (const QList<QRect> &branch : l.blocks) {
+    p.drawLine(layout.in_x, layout.mid_y, layout.left_bus, layout.mid_y);
+    p.drawLine(layout.left_bus, first_y, layout.left_bus, last_y);
+    p.drawLine(layout.right_bus, first_y, layout.right_bus, last_y);
+    for (const QList<QRect> &branch : layout.blocks) {
         const int y = branch.first().center().y();
-        int from = l.left_bus;
+        int from = layout.left_bus;
         for (const QRect &block : branch) {
             p.drawLine(from, y, block.left(), y);
             from = block.right() + 1;
         }
-        p.drawLine(from, y, l.right_bus, y);
+        p.drawLine(from, y, layout.right_bus, y);
     }
-    int tail = l.right_bus;
+    int tail = layout.right_bus;
     if (!scheme.voter.isEmpty()) {
-        p.drawLine(l.right_bus, l.mid_y, l.voter.left(), l.mid_y);
-        tail = l.voter.right() + 1;
+        p.drawLine(layout.right_bus, layout.mid_y, layout.voter.left(), layout.mid_y);
+        tail = layout.voter.right() + 1;
     }
-    p.drawLine(tail, l.mid_y, l.out_x, l.mid_y);
+    p.drawLine(tail, layout.mid_y, layout.out_x, layout.mid_y);
 
-    for (qsizetype row = 0; row < l.blocks.size(); ++row)
-        for (qsizetype i = 0; i < l.blocks[row].size(); ++i)
-            draw_block(p, l.blocks[row][i], logic_block_fill, scheme.branches[row][i]);
+    for (qsizetype row = 0; row < layout.blocks.size(); ++row)
+        for (qsizetype i = 0; i < layout.blocks[row].size(); ++i)
+            paint_block(p, layout.blocks[row][i], logic_block_fill, scheme.branches[row][i]);
     if (!scheme.voter.isEmpty())
-        draw_block(p, l.voter, logic_voter_fill, scheme.voter);
-    draw_terminal(p, l.in_x, l.mid_y);
-    draw_terminal(p, l.out_x, l.mid_y);
+        paint_block(p, layout.voter, logic_voter_fill, scheme.voter);
+    paint_terminal(p, layout.in_x, layout.mid_y);
+    paint_terminal(p, layout.out_x, layout.mid_y);
     return image;
 }

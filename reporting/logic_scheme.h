@@ -17,4 +17,4 @@ inline const QColor logic_voter_fill{255, 230, 153};
 // Block diagram of the group's reliability structure: group 0 three elements
 // in parallel, group 1 three parallel branches of two elements in series,
 // group 2 two out of three. Needs a QGuiApplication for its text.
-QImage draw_logic_scheme(std::int32_t gruppa);
+QImage paint_logic_scheme(std::int32_t gruppa);

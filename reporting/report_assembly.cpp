@@ -14,35 +14,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// "t1=1000<br>σ=100": the law's parameters as the fragments' tables list them.
 QString law_params(const Law &law)
 {
     QString text;
     QTextStream out(&text);
-    switch (law.kind) {
-    case DIST_EXP:
-        out << u"λ="_s << law.a;
-        break;
-    case DIST_NORM:
-        out << u"t1="_s << law.a << u"<br>σ="_s << law.b;
-        break;
-    default:
-        out << u"t1="_s << law.b << u"<br>ν="_s << law.a;
-        break;
+    const char *separator = "";
+    for (const Named_value &parameter : named_parameters(law)) {
+        out << separator << QString::fromUtf8(parameter.name) << '=' << parameter.value;
+        separator = "<br>";
     }
     out.flush();
     return text;
-}
-
-QString fragment_14(std::int32_t gruppa)
-{
-    switch (gruppa) {
-    case 0:
-        return u"report14_1_img.txt"_s;
-    case 1:
-        return u"report14_2_img.txt"_s;
-    default:
-        return u"report14_3_img.txt"_s;
-    }
 }
 
 // Far above any real fragment.
@@ -125,13 +108,13 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
         const Law &normal = a.element_laws(a.element_count - 1).failure;
         ok = ok && step(u"report6_zadanie3.txt"_s)
             && step(u"report7_table3_variant.txt"_s, details.variant)
-            && step(u"report8_table3_param_veib.txt"_s, u"t1="_s, weibull.b, u"<br>ν="_s, weibull.a)
-            && step(u"report9_table3_param_miu.txt"_s, u"μ="_s, first.repair.a)
+            && step(u"report8_table3_param_veib.txt"_s, law_params(weibull))
+            && step(u"report9_table3_param_miu.txt"_s, law_params(first.repair))
             && step(u"report10_table3_time.txt"_s, a.test_time)
-            && step(u"report11_table3_param_norm.txt"_s, u"t="_s, normal.a, u"<br>σ="_s, normal.b);
+            && step(u"report11_table3_param_norm.txt"_s, law_params(normal));
     }
     ok = ok && step(u"report13_table_end.txt"_s)
-        && step(fragment_14(a.gruppa))
+        && step(QString::fromUtf8(group_of(a.gruppa).structure_fragment))
         && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
         && step(u"report16_t0.txt"_s, figures.t0)
         && step(u"report17_tv.txt"_s, figures.tv)

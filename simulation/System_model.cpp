@@ -1,7 +1,7 @@
 #include "System_model.h"
 
 #include "expected_events.h"
-#include "model/structure.h"
+#include "model/groups.h"
 #include "platform/cpu_state.h"
 #include "platform/huge_pages.h"
 
@@ -114,7 +114,7 @@ inline int earliest(const std::array<double, W> &times, double &best)
 // resumes where it was: a run in stretches draws and records what it would
 // in one.
 template <std::size_t W, bool recording, typename Draw>
-Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Records *records,
+Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw, Records *records,
                         std::int64_t event_limit)
 {
     std::array<double, W> times;
@@ -126,7 +126,7 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
     std::int64_t passes = run.stalled;
     std::int64_t count = run.events;
     Period_totals sums = run.totals;
-    const double end_time = c.end_time;
+    const double end_time = constants.end_time;
     std::optional<Record_buffer> element_records;
     if constexpr (recording)
         element_records.emplace(records->elem);
@@ -143,7 +143,7 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
         const int other = earliest<0, int(W)>(times, t_other);
         states ^= 1u << k;
         const unsigned state = (states >> k) & 1u;
-        double end = start + draw(c.laws[state][k]);
+        double end = start + draw(constants.laws[state][k]);
         if (end > end_time)
             end = end_time;
         times[k] = end;
@@ -169,7 +169,7 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
     run.pending = -1;
     Stretch_end why;
     for (;;) {
-        const bool s = c.up_of_states[states];
+        const bool s = constants.up_of_states[states];
         if (s != was_up) {
             if (now != 0)
                 close(now);
@@ -210,11 +210,11 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
 }
 
 template <std::size_t W, typename Draw>
-Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Records *records,
+Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw, Records *records,
                         std::int64_t event_limit)
 {
-    return records ? run_stretch<W, true>(run, c, draw, records, event_limit)
-                   : run_stretch<W, false>(run, c, draw, records, event_limit);
+    return records ? run_stretch<W, true>(run, constants, draw, records, event_limit)
+                   : run_stretch<W, false>(run, constants, draw, records, event_limit);
 }
 
 // A whole run: the first periods, then stretches until the test time or a
@@ -222,18 +222,18 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &c, Draw &draw, Reco
 // With a control, the stretches end every Run_control::check_events events
 // to report the clock and look for a cancel.
 template <std::size_t W, typename Draw>
-Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget,
+Run_result simulate(const Run_constants &constants, Draw draw, Records *records, std::int64_t record_budget,
                     Run_control *control)
 {
-    const int n = c.element_count;
+    const int n = constants.element_count;
     Run_state run;
-    run.totals = Period_totals(c.end_time);
+    run.totals = Period_totals(constants.end_time);
     run.times.fill(std::numeric_limits<double>::infinity());
     run.open = Interval{n, 0.0, 0.0, false};
     for (int i = 0; i < n; ++i) {
-        double end = 0.0 + draw(c.laws[1][i]); // as any period from its start: no -0
-        if (end > c.end_time)
-            end = c.end_time;
+        double end = 0.0 + draw(constants.laws[1][i]); // as any period from its start: no -0
+        if (end > constants.end_time)
+            end = constants.end_time;
         run.times[i] = end;
         run.states |= 1u << i;
         if (records)
@@ -244,11 +244,11 @@ Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::in
     Stretch_end why = Stretch_end::Test_time;
     bool cut = false;
     bool cancelled = false;
-    while (run.t < c.end_time) {
+    while (run.t < constants.end_time) {
         Records *const recording = cut ? nullptr : records;
         const std::int64_t check =
             control ? (run.events / Run_control::check_events + 1) * Run_control::check_events : no_event_limit;
-        why = run_stretch<W>(run, c, draw, recording, recording ? std::min(record_budget, check) : check);
+        why = run_stretch<W>(run, constants, draw, recording, recording ? std::min(record_budget, check) : check);
         if (why != Stretch_end::Event_limit)
             break;
         if (recording && run.events >= record_budget) {
@@ -283,11 +283,11 @@ Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::in
 }
 
 template <typename Draw>
-Run_result simulate(const Run_constants &c, Draw draw, Records *records, std::int64_t record_budget,
+Run_result simulate(const Run_constants &constants, Draw draw, Records *records, std::int64_t record_budget,
                     Run_control *control)
 {
-    return c.element_count <= 3 ? simulate<3>(c, draw, records, record_budget, control)
-                                : simulate<6>(c, draw, records, record_budget, control);
+    return constants.element_count <= 3 ? simulate<3>(constants, draw, records, record_budget, control)
+                                : simulate<6>(constants, draw, records, record_budget, control);
 }
 
 } // namespace
@@ -355,12 +355,12 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
                                   QList<Interval> *down_intervals, std::int64_t record_budget,
                                   Random_stream *stream, Run_control *control)
 {
-    Run_constants c{laws, assignment.test_time, element_count, {}};
+    Run_constants constants{laws, assignment.test_time, element_count, {}};
     std::uint8_t states[6];
-    for (unsigned s = 0; s < c.up_of_states.size(); ++s) {
+    for (unsigned s = 0; s < constants.up_of_states.size(); ++s) {
         for (int i = 0; i < 6; ++i)
             states[i] = (s >> i) & 1u;
-        c.up_of_states[s] = structure_up(assignment.gruppa, states);
+        constants.up_of_states[s] = structure_up(assignment.gruppa, states);
     }
     bool all_exponential = true;
     for (int i = 0; i < element_count; ++i)
@@ -375,13 +375,13 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     if (all_exponential) {
         const auto block = std::make_unique<Log_uniforms>(stream);
         Log_uniforms &uniforms = *block;
-        return simulate(c, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
+        return simulate(constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
                         records, record_budget, control);
     }
     if (stream) {
-        return simulate(c, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
+        return simulate(constants, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
                         records, record_budget, control);
     }
-    return simulate(c, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
+    return simulate(constants, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
                     control);
 }

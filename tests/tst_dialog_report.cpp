@@ -384,7 +384,7 @@ void Tst_dialog_report::ok_writes_the_report()
     QVERIFY(holds(down, QColor(255, 0, 0)));
     QVERIFY(!holds(down, QColor(0, 142, 0)));
     // The group's structure picture, which the document shows.
-    QCOMPARE(QImage(QDir(report).filePath(u"logic1.png"_s)), draw_logic_scheme(0));
+    QCOMPARE(QImage(QDir(report).filePath(u"logic1.png"_s)), paint_logic_scheme(0));
 }
 
 void Tst_dialog_report::teachers_structure_picture_is_kept()

@@ -84,7 +84,7 @@ void Tst_logic_scheme::blocks_of_each_structure()
     QFETCH(int, columns);
     QFETCH(int, voters);
 
-    const QImage picture = draw_logic_scheme(gruppa);
+    const QImage picture = paint_logic_scheme(gruppa);
     QVERIFY(!picture.isNull());
     const QList<QRect> blocks = areas_of(picture, logic_block_fill);
     QCOMPARE(blocks.size(), rows * columns);

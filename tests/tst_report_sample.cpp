@@ -112,7 +112,7 @@ void Tst_report_sample::sample_report()
     QVERIFY2(not_copied.isEmpty(), qPrintable(not_copied));
     QVERIFY(work.mkdir(u"report"_s));
     for (std::int32_t g = 0; g < 3; ++g)
-        QVERIFY(draw_logic_scheme(g).save(work.filePath(u"report/"_s + logic_picture_name(g))));
+        QVERIFY(paint_logic_scheme(g).save(work.filePath(u"report/"_s + logic_picture_name(g))));
 
     set_gruppa(gruppa);
     set_dist_kind(STAGE_BEZOTKAZ, bezotkaz_kind);

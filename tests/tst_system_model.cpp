@@ -1,6 +1,6 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
-#include "model/structure.h"
+#include "model/groups.h"
 #include "simulation/Figures.h"
 #include "simulation/System_model.h"
 
