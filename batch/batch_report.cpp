@@ -6,20 +6,16 @@
 #include "reporting/report_place.h"
 
 #include <QDir>
-#include <QImage>
 
 #include <cstdint>
-#include <optional>
 
 namespace {
 
-QImage histogram(const QList<Interval> &intervals, double max_length, const QString &title)
+void show_periods(Gistogramma &chart, const QList<Interval> &intervals, double max_length, const QString &title)
 {
-    Gistogramma chart(nullptr);
     chart.set_title(title);
     chart.set_intervals(intervals);
     chart.set_scale(static_cast<int>(intervals.size()), max_length);
-    return histogram_picture(chart);
 }
 
 } // namespace
@@ -46,31 +42,22 @@ QString write_report(const Batch_options &o, const Figures &figures, const QList
     details.prepod = o.teacher;
     details.year = o.year;
     const QString templates = templates_folder(o);
-    const std::int32_t gruppa = o.assignment.gruppa;
-    QList<Report_picture> pictures = {
-        {up_histogram_name, histogram(up, figures.max_up, up_histogram_title)},
-        {down_histogram_name, histogram(down, figures.max_down, down_histogram_title)},
-    };
-    if (std::optional<Report_picture> scheme = structure_picture(out.filePath(report_folder_name), gruppa))
-        pictures.append(*scheme);
+    Gistogramma up_chart(nullptr);
+    Gistogramma down_chart(nullptr);
+    show_periods(up_chart, up, figures.max_up, up_histogram_title);
+    show_periods(down_chart, down, figures.max_down, down_histogram_title);
+    const QList<Report_picture> pictures = report_pictures(histogram_pictures(up_chart, down_chart),
+                                                           out.filePath(report_folder_name), o.assignment.gruppa);
     const Report_outcome outcome =
         assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
                         templates, out.path(), pictures);
-    switch (outcome.kind) {
-    case Report_outcome::Kind::Open_error:
-        error = "homework-batch: report not written: Ошибка при открытии файла "
-            + out.filePath(outcome.file);
-        return {};
-    case Report_outcome::Kind::Read_error:
-        error = "homework-batch: report not written: Ошибка чтения файла " + outcome.file
-            + " (fragments from " + templates + ")";
-        return {};
-    case Report_outcome::Kind::Write_error:
-        error = "homework-batch: report not written: Ошибка при записи файла " + out.filePath(outcome.file)
-            + ": " + outcome.reason;
-        return {};
-    case Report_outcome::Kind::Written:
-        break;
-    }
-    return out.filePath(report_document_name);
+    if (outcome.kind == Report_outcome::Kind::Written)
+        return out.filePath(report_document_name);
+    // The fragment's bare name, and the folder it was looked for in.
+    const bool fragment = outcome.kind == Report_outcome::Kind::Read_error;
+    error = "homework-batch: report not written: " + failure_text(outcome.kind) + " "
+        + (fragment ? outcome.file + " (fragments from " + templates + ")" : out.filePath(outcome.file));
+    if (outcome.kind == Report_outcome::Kind::Write_error)
+        error += ": " + outcome.reason;
+    return {};
 }

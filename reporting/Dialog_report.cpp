@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include <optional>
 #include <utility>
 
 Dialog_report::Dialog_report(Form_grafiki *results)
@@ -49,30 +48,20 @@ void Dialog_report::report()
         outcome = prepare_work_folder(place.output);
     if (outcome.kind == Report_outcome::Kind::Written) {
         const Assignment assignment = Assignment::from_store();
-        QList<Report_picture> pictures = results->chart_pictures();
-        if (std::optional<Report_picture> scheme =
-                structure_picture(QDir(place.output).filePath(report_folder_name), assignment.gruppa))
-            pictures.append(*scheme);
+        const QList<Report_picture> pictures = report_pictures(
+            results->chart_pictures(), QDir(place.output).filePath(report_folder_name), assignment.gruppa);
         outcome = assemble_report(details, assignment, {results->t0, results->tv, results->kg}, place.fragments,
                                   place.output, pictures);
     }
     // The user did not choose the working folder: its files are named in full.
     const QString file =
         place.own ? QDir::toNativeSeparators(QDir(place.output).filePath(outcome.file)) : outcome.file;
-    switch (outcome.kind) {
-    case Report_outcome::Kind::Written:
+    if (outcome.kind == Report_outcome::Kind::Written) {
         show_written(QDir(place.output).filePath(report_document_name));
-        break;
-    case Report_outcome::Kind::Open_error:
-        QMessageBox::critical(this, tr("Ошибка при открытии файла"), tr("Ошибка при открытии файла ") + file);
-        break;
-    case Report_outcome::Kind::Read_error:
-        QMessageBox::critical(this, tr("Ошибка чтения файла"), tr("Ошибка чтения файла ") + file);
-        break;
-    case Report_outcome::Kind::Write_error:
-        QMessageBox::critical(this, tr("Ошибка при записи файла"), tr("Ошибка при записи файла ") + file);
-        break;
+        return;
     }
+    const QString failure = failure_text(outcome.kind);
+    QMessageBox::critical(this, failure, failure + QLatin1Char(' ') + file);
 }
 
 void Dialog_report::show_written(const QString &document)

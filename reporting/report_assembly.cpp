@@ -134,6 +134,21 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
 
 } // namespace
 
+QString failure_text(Report_outcome::Kind kind)
+{
+    switch (kind) {
+    case Report_outcome::Kind::Written:
+        break;
+    case Report_outcome::Kind::Open_error:
+        return u"Ошибка при открытии файла"_s;
+    case Report_outcome::Kind::Read_error:
+        return u"Ошибка чтения файла"_s;
+    case Report_outcome::Kind::Write_error:
+        return u"Ошибка при записи файла"_s;
+    }
+    return {};
+}
+
 Report_outcome assemble_report(const Report_details &details, const Assignment &a,
                                const Report_figures &figures, const QString &fragment_dir,
                                const QString &output_dir, const QList<Report_picture> &pictures,

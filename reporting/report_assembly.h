@@ -38,6 +38,10 @@ struct Report_outcome
     QString reason;
 };
 
+// What the user is told of a report not written, before the file's name:
+// "Ошибка чтения файла"; empty for a written one.
+QString failure_text(Report_outcome::Kind kind);
+
 // The folder of the report and of its pictures, and the document's name,
 // relative to the output folder.
 inline const QString report_folder_name = QStringLiteral("report");

@@ -15,12 +15,18 @@ QImage histogram_picture(Gistogramma &chart)
     return image;
 }
 
-std::optional<Report_picture> structure_picture(const QString &report_folder, std::int32_t gruppa)
+QList<Report_picture> histogram_pictures(Gistogramma &up, Gistogramma &down)
+{
+    return {{up_histogram_name, histogram_picture(up)}, {down_histogram_name, histogram_picture(down)}};
+}
+
+QList<Report_picture> report_pictures(QList<Report_picture> histograms, const QString &report_folder,
+                                      std::int32_t gruppa)
 {
     const QString name = logic_picture_name(gruppa);
     // Anything else standing there, a folder or a broken link, is left to the
     // writer, which refuses it.
-    if (QFileInfo(QDir(report_folder).filePath(name)).isFile())
-        return std::nullopt;
-    return Report_picture{name, draw_logic_scheme(gruppa)};
+    if (!QFileInfo(QDir(report_folder).filePath(name)).isFile())
+        histograms.append({name, paint_logic_scheme(gruppa)});
+    return histograms;
 }

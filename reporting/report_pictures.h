@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 
 class Gistogramma;
 
@@ -28,7 +28,11 @@ struct Report_picture
 // The histogram as the report shows it, on white: with no bars the picture is plain white.
 QImage histogram_picture(Gistogramma &chart);
 
-// The group's structure picture for the report folder, unless a file of its
-// name is there already, a teacher's own picture, which is kept. Needs a
-// QGuiApplication.
-std::optional<Report_picture> structure_picture(const QString &report_folder, std::int32_t gruppa);
+// The pictures of the histograms of time up and of time down, by their names.
+QList<Report_picture> histogram_pictures(Gistogramma &up, Gistogramma &down);
+
+// The report's picture set: the histograms' pictures and the group's
+// structure picture, unless a file of its name is in the report folder
+// already, a teacher's own picture, which is kept. Needs a QGuiApplication.
+QList<Report_picture> report_pictures(QList<Report_picture> histograms, const QString &report_folder,
+                                      std::int32_t gruppa);

@@ -64,7 +64,7 @@ int placed_along(int start, int length, int from, int room)
     return std::max(from, std::min(start, from + room - length));
 }
 
-// The smallest a chart is drawn; the charts' area scrolls rather than shrink it.
+// The smallest a chart is painted; the charts' area scrolls rather than shrink it.
 constexpr QSize chart_minimum(420, 150);
 
 } // namespace
@@ -299,8 +299,7 @@ void Form_grafiki::show_theory(bool shown)
 
 QList<Report_picture> Form_grafiki::chart_pictures() const
 {
-    return {{up_histogram_name, histogram_picture(*frame_rabota->gistogramma())},
-            {down_histogram_name, histogram_picture(*frame_vosst->gistogramma())}};
+    return histogram_pictures(*frame_rabota->gistogramma(), *frame_vosst->gistogramma());
 }
 
 bool Form_grafiki::save_chart_images()
