@@ -1,8 +1,10 @@
+#include "model/groups.h"
 #include "reporting/logic_scheme.h"
 
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -64,6 +66,7 @@ class Tst_logic_scheme : public QObject
 private slots:
     void blocks_of_each_structure_data();
     void blocks_of_each_structure();
+    void every_group_pictured_with_its_elements();
 };
 
 void Tst_logic_scheme::blocks_of_each_structure_data()
@@ -110,6 +113,18 @@ void Tst_logic_scheme::blocks_of_each_structure()
                 QVERIFY(std::abs(voter.first().center().y() - block.center().y()) <= 1);
         }
     }
+}
+
+// The pictures' table and the core's group table, row for row.
+void Tst_logic_scheme::every_group_pictured_with_its_elements()
+{
+    QStringList names;
+    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa) {
+        QCOMPARE(areas_of(paint_logic_scheme(gruppa), logic_block_fill).size(), elements_in_group(gruppa));
+        names.append(logic_picture_name(gruppa));
+    }
+    names.removeDuplicates();
+    QCOMPARE(names.size(), group_count);
 }
 
 QTEST_MAIN(Tst_logic_scheme)
