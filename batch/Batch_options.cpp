@@ -228,9 +228,9 @@ std::vector<Value_option> value_options()
     for (const Input &input : parameter_inputs) {
         const QString range = QString("%1 to %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0);
         list.push_back(
-            {QCommandLineOption(input.option,
-                                QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start),
-                                "x"),
+            {QCommandLineOption(
+                 input.option,
+                 QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start), "x"),
              "a number from " + range, [&input](const QString &value, Batch_options &options) {
                  return parse_number(value, input, options.assignment.params[input.stage]);
              }});

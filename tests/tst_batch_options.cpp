@@ -43,7 +43,9 @@ QString expected_number(const QString &option)
 
 QString expected_time()
 {
-    return QString("expected an integer from %1 to %2").arg(time_exponent_input.min).arg(time_exponent_input.max);
+    return QString("expected an integer from %1 to %2")
+        .arg(time_exponent_input.min)
+        .arg(time_exponent_input.max);
 }
 
 } // namespace
@@ -260,8 +262,8 @@ void Tst_batch_options::each_parameter_takes_its_range()
     const Batch_parse parsed = parse({"--" + option, typed});
     if (!taken) {
         QCOMPARE(parsed.outcome, Batch_parse::Error);
-        QCOMPARE(parsed.text, "homework-batch: --" + option + ": " + expected_number(option) + ", got \"" + typed
-                                  + '"');
+        QCOMPARE(parsed.text,
+                 "homework-batch: --" + option + ": " + expected_number(option) + ", got \"" + typed + '"');
         return;
     }
     QCOMPARE(parsed.outcome, Batch_parse::Run);
