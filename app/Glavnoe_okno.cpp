@@ -9,8 +9,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-#include <cmath>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -23,10 +21,6 @@ Dist_kind checked_law(bool first, bool second)
         return DIST_NORM;
     return DIST_VEIB;
 }
-
-// The five fields in the order of a stage's boxes in parameter_boxes().
-constexpr Stage_field box_fields[] = {Stage_field::liambda, Stage_field::t, Stage_field::niu, Stage_field::sigma,
-                                      Stage_field::t1};
 
 QString field_meaning(Stage stage, Stage_field field)
 {
@@ -110,12 +104,13 @@ Glavnoe_okno::~Glavnoe_okno()
         delete window.data();
 }
 
-std::array<QDoubleSpinBox *, 10> Glavnoe_okno::parameter_boxes() const
+std::array<QDoubleSpinBox *, parameter_inputs.size()> Glavnoe_okno::parameter_boxes() const
 {
-    return {ui->doubleSpinBox1_liambda, ui->doubleSpinBox1_t,      ui->doubleSpinBox1_niu,
-            ui->doubleSpinBox1_sigma,   ui->doubleSpinBox1_t1,     ui->doubleSpinBox2_liambda,
-            ui->doubleSpinBox2_miu,     ui->doubleSpinBox2_niu,    ui->doubleSpinBox2_sigma,
-            ui->doubleSpinBox2_T};
+    const Stage_controls stages[] = {bezotkaz_controls(), vosst_controls()};
+    std::array<QDoubleSpinBox *, parameter_inputs.size()> boxes{};
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i] = stages[parameter_inputs[i].stage].box(parameter_inputs[i].field);
+    return boxes;
 }
 
 void Glavnoe_okno::closeEvent(QCloseEvent *event)
@@ -159,15 +154,32 @@ Glavnoe_okno::Stage_controls Glavnoe_okno::vosst_controls() const
             ui->doubleSpinBox2_sigma,   ui->doubleSpinBox2_T};
 }
 
-void Glavnoe_okno::change_law(const Stage_controls &c)
+QDoubleSpinBox *Glavnoe_okno::Stage_controls::box(Stage_field field) const
 {
-    const Dist_kind kind = checked_law(c.first_law->isChecked(), c.second_law->isChecked());
-    set_dist_kind(c.stage, kind);
-    c.liambda->setEnabled(kind == DIST_EXP);
-    c.t->setEnabled(false);
-    c.niu->setEnabled(kind == DIST_VEIB);
-    c.sigma->setEnabled(kind == DIST_NORM);
-    c.t1->setEnabled(kind != DIST_EXP);
+    switch (field) {
+    case Stage_field::niu:
+        return niu;
+    case Stage_field::t:
+        return t;
+    case Stage_field::liambda:
+        return liambda;
+    case Stage_field::sigma:
+        return sigma;
+    case Stage_field::t1:
+        break;
+    }
+    return t1;
+}
+
+void Glavnoe_okno::change_law(const Stage_controls &controls)
+{
+    const Dist_kind kind = checked_law(controls.first_law->isChecked(), controls.second_law->isChecked());
+    set_dist_kind(controls.stage, kind);
+    controls.liambda->setEnabled(kind == DIST_EXP);
+    controls.t->setEnabled(false);
+    controls.niu->setEnabled(kind == DIST_VEIB);
+    controls.sigma->setEnabled(kind == DIST_NORM);
+    controls.t1->setEnabled(kind != DIST_EXP);
 }
 
 void Glavnoe_okno::change_bezotkaz_radio()
@@ -225,10 +237,10 @@ std::int32_t Glavnoe_okno::checked_gruppa() const
 
 void Glavnoe_okno::describe_parameters(std::int32_t gruppa)
 {
-    const std::array<QDoubleSpinBox *, 10> boxes = parameter_boxes();
+    const std::array boxes = parameter_boxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Stage stage = i < std::size(box_fields) ? STAGE_BEZOTKAZ : STAGE_VOSST;
-        const Stage_field field = box_fields[i % std::size(box_fields)];
+        const Stage stage = parameter_inputs[i].stage;
+        const Stage_field field = parameter_inputs[i].field;
         const QString stage_title = (stage == STAGE_BEZOTKAZ ? ui->groupBox : ui->groupBox_2)->title();
         boxes[i]->setAccessibleName(stage_title + QStringLiteral(": ") + QString::fromUtf8(field_name(stage, field)) +
                                     QStringLiteral(", ") + unit_phrase(gruppa, stage, field));
@@ -240,21 +252,15 @@ void Glavnoe_okno::describe_parameters(std::int32_t gruppa)
 
 void Glavnoe_okno::setParameters()
 {
-    set_stage_params(STAGE_BEZOTKAZ, Stage_params{
-                                         .niu = ui->doubleSpinBox1_niu->value(),
-                                         .t = ui->doubleSpinBox1_t->value(),
-                                         .liambda = ui->doubleSpinBox1_liambda->value() * liambda_unit,
-                                         .sigma = ui->doubleSpinBox1_sigma->value(),
-                                         .t1 = ui->doubleSpinBox1_t1->value(),
-                                     });
-    set_stage_params(STAGE_VOSST, Stage_params{
-                                      .niu = ui->doubleSpinBox2_niu->value(),
-                                      .t = ui->doubleSpinBox2_miu->value(),
-                                      .liambda = ui->doubleSpinBox2_liambda->value() * liambda_unit,
-                                      .sigma = ui->doubleSpinBox2_sigma->value(),
-                                      .t1 = ui->doubleSpinBox2_T->value(),
-                                  });
-    set_test_time(std::pow(10.0, double(ui->spinBox_time->value())));
+    Stage_params params[2];
+    const std::array boxes = parameter_boxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Input &input = parameter_inputs[i];
+        params[input.stage].*stage_member(input.field) = boxes[i]->value() * input.scale;
+    }
+    set_stage_params(STAGE_BEZOTKAZ, params[STAGE_BEZOTKAZ]);
+    set_stage_params(STAGE_VOSST, params[STAGE_VOSST]);
+    set_test_time(test_time_of(ui->spinBox_time->value()));
 }
 
 void Glavnoe_okno::_exit()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Task_params.h"
+#include "model/inputs.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,6 +50,8 @@ private:
         QDoubleSpinBox *niu;
         QDoubleSpinBox *sigma;
         QDoubleSpinBox *t1;
+
+        QDoubleSpinBox *box(Stage_field field) const;
     };
     void change_law(const Stage_controls &controls);
     // The group whose button is checked.
@@ -57,9 +59,8 @@ private:
     // Each parameter box's accessible name, description and tooltip: its
     // meaning and its unit in the group.
     void describe_parameters(std::int32_t gruppa);
-    // The ten parameter spin boxes, stage 0 then stage 1, each stage in the
-    // order liambda, t, niu, sigma, t1.
-    std::array<QDoubleSpinBox *, 10> parameter_boxes() const;
+    // The parameter spin boxes in the order of parameter_inputs.
+    std::array<QDoubleSpinBox *, parameter_inputs.size()> parameter_boxes() const;
     Stage_controls bezotkaz_controls() const;
     Stage_controls vosst_controls() const;
 

@@ -26,41 +26,6 @@ const Law_option law_options[] = {
     {"repair-law", STAGE_VOSST, "Law of the time to repair"},
 };
 
-// The ten spin boxes of the main window, with their ranges; λ is entered in
-// units of liambda_unit.
-struct Parameter_option
-{
-    const char *name;
-    Stage stage;
-    double Stage_params::*field;
-    double max;
-    double unit;
-    const char *description;
-};
-
-const Parameter_option parameter_options[] = {
-    {"failure-lambda", STAGE_BEZOTKAZ, &Stage_params::liambda, 10000000, liambda_unit,
-     "Exponential rate λ of the time to failure, in units of 10^-5 1/h"},
-    {"failure-t1", STAGE_BEZOTKAZ, &Stage_params::t1, 1000000, 1.0,
-     "Normal mean t1, or Weibull parameter t1, of the time to failure"},
-    {"failure-sigma", STAGE_BEZOTKAZ, &Stage_params::sigma, 1000000, 1.0,
-     "Normal deviation σ of the time to failure"},
-    {"failure-nu", STAGE_BEZOTKAZ, &Stage_params::niu, 1000000, 1.0,
-     "Weibull shape ν of the time to failure"},
-    {"failure-t", STAGE_BEZOTKAZ, &Stage_params::t, 1000000, 1.0,
-     "Group 2: normal mean t of the last element's time to failure"},
-    {"repair-lambda", STAGE_VOSST, &Stage_params::liambda, 1000000, liambda_unit,
-     "Exponential rate λ of the time to repair, in units of 10^-5 1/h"},
-    {"repair-t1", STAGE_VOSST, &Stage_params::t1, 1000000, 1.0,
-     "Normal mean t1, or Weibull parameter t1, of the time to repair"},
-    {"repair-sigma", STAGE_VOSST, &Stage_params::sigma, 1000000, 1.0,
-     "Normal deviation σ of the time to repair"},
-    {"repair-nu", STAGE_VOSST, &Stage_params::niu, 1000000, 1.0,
-     "Weibull shape ν of the time to repair"},
-    {"repair-mu", STAGE_VOSST, &Stage_params::t, 1000000, 1.0,
-     "Group 2: exponential repair rate μ, in 1/h without scaling"},
-};
-
 // The description's %1, %2 and %3 are the range and the default.
 struct Integer_option
 {
@@ -73,7 +38,8 @@ struct Integer_option
     const char *description;
 };
 
-const Integer_option time_option = {"n", "time", "n", 4, 7, &Batch_options::time_exponent,
+const Integer_option time_option = {"n", "time", "n", time_exponent_input.min, time_exponent_input.max,
+                                    &Batch_options::time_exponent,
                                     "Test time 10^n hours, n from %1 to %2 (default %3)."};
 const Integer_option runs_option = {
     nullptr, "runs", "N", 1, batch_max_runs, &Batch_options::runs,
@@ -138,16 +104,16 @@ QString one_of(QStringList values)
 QStringList group_numbers()
 {
     QStringList numbers;
-    for (std::int32_t g = 0; g < group_count; ++g)
-        numbers.append(QString::number(g));
+    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa)
+        numbers.append(QString::number(gruppa));
     return numbers;
 }
 
 QStringList group_captions()
 {
     QStringList captions;
-    for (std::int32_t g = 0; g < group_count; ++g)
-        captions.append(group_caption(g));
+    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa)
+        captions.append(group_caption(gruppa));
     return captions;
 }
 
@@ -159,19 +125,13 @@ QStringList law_keys()
     return keys;
 }
 
-// A parameter as the main window shows it.
-double shown(const Parameter_option &p, double stored)
+bool parse_group(const QString &value, Assignment &assignment)
 {
-    return p.unit == liambda_unit ? entered_liambda(stored) : stored;
-}
-
-bool parse_group(const QString &value, Assignment &a)
-{
-    for (std::int32_t g = 0; g < group_count; ++g) {
-        if (value == QString::number(g)
-            || value.compare(group_caption(g), Qt::CaseInsensitive) == 0) {
-            a.gruppa = g;
-            a.element_count = static_cast<std::int16_t>(elements_in_group(g));
+    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa) {
+        if (value == QString::number(gruppa)
+            || value.compare(group_caption(gruppa), Qt::CaseInsensitive) == 0) {
+            assignment.gruppa = gruppa;
+            assignment.element_count = static_cast<std::int16_t>(elements_in_group(gruppa));
             return true;
         }
     }
@@ -180,32 +140,32 @@ bool parse_group(const QString &value, Assignment &a)
 
 bool parse_law(const QString &value, Dist_kind &kind)
 {
-    for (Dist_kind k : law_kinds) {
-        if (value.compare(QLatin1String(law_key(k)), Qt::CaseInsensitive) == 0) {
-            kind = k;
+    for (Dist_kind law : law_kinds) {
+        if (value.compare(QLatin1String(law_key(law)), Qt::CaseInsensitive) == 0) {
+            kind = law;
             return true;
         }
     }
     return false;
 }
 
-bool parse_number(const QString &value, const Parameter_option &p, Stage_params &params)
+bool parse_number(const QString &value, const Input &input, Stage_params &params)
 {
     bool ok = false;
-    const double x = value.toDouble(&ok);
-    if (!ok || !std::isfinite(x) || x < 0 || x > p.max)
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < input.min || number > input.max)
         return false;
-    params.*p.field = without_negative_zero(x) * p.unit;
+    params.*stage_member(input.field) = without_negative_zero(number) * input.scale;
     return true;
 }
 
 bool parse_integer(const QString &value, int min, int max, int &number)
 {
     bool ok = false;
-    const int x = value.toInt(&ok);
-    if (!ok || x < min || x > max)
+    const int parsed = value.toInt(&ok);
+    if (!ok || parsed < min || parsed > max)
         return false;
-    number = x;
+    number = parsed;
     return true;
 }
 
@@ -215,7 +175,7 @@ struct Value_option
 {
     QCommandLineOption option;
     QString expected;
-    std::function<bool(const QString &value, Batch_options &o)> read;
+    std::function<bool(const QString &value, Batch_options &options)> read;
 };
 
 // In the order of the help text, which is also the order of the checks.
@@ -223,26 +183,26 @@ std::vector<Value_option> value_options()
 {
     const Batch_options start;
     std::vector<Value_option> list;
-    const auto add_integer = [&](const Integer_option &i) {
-        QStringList names{i.name};
-        if (i.short_name)
-            names.prepend(i.short_name);
+    const auto add_integer = [&](const Integer_option &integer) {
+        QStringList names{integer.name};
+        if (integer.short_name)
+            names.prepend(integer.short_name);
         list.push_back({QCommandLineOption(names,
-                                           QString(i.description)
-                                               .arg(i.min)
-                                               .arg(i.max)
-                                               .arg(start.*i.field),
-                                           i.value_name),
-                        QString("an integer from %1 to %2").arg(i.min).arg(i.max),
-                        [&i](const QString &value, Batch_options &o) {
-                            return parse_integer(value, i.min, i.max, o.*i.field);
+                                           QString(integer.description)
+                                               .arg(integer.min)
+                                               .arg(integer.max)
+                                               .arg(start.*integer.field),
+                                           integer.value_name),
+                        QString("an integer from %1 to %2").arg(integer.min).arg(integer.max),
+                        [&integer](const QString &value, Batch_options &options) {
+                            return parse_integer(value, integer.min, integer.max, options.*integer.field);
                         }});
     };
-    const auto add_text = [&](const Text_option &t) {
-        list.push_back({QCommandLineOption(t.name, t.description, t.value_name), "a folder",
-                        [&t](const QString &value, Batch_options &o) {
-                            o.*t.field = value;
-                            return !t.folder || !value.isEmpty();
+    const auto add_text = [&](const Text_option &text) {
+        list.push_back({QCommandLineOption(text.name, text.description, text.value_name), "a folder",
+                        [&text](const QString &value, Batch_options &options) {
+                            options.*text.field = value;
+                            return !text.folder || !value.isEmpty();
                         }});
     };
 
@@ -252,8 +212,8 @@ std::vector<Value_option> value_options()
                                            + QString(" (default %1).").arg(start.assignment.gruppa),
                                        "group"),
                     one_of(group_numbers() + group_captions()),
-                    [](const QString &value, Batch_options &o) {
-                        return parse_group(value, o.assignment);
+                    [](const QString &value, Batch_options &options) {
+                        return parse_group(value, options.assignment);
                     }});
     for (const Law_option &law : law_options)
         list.push_back(
@@ -262,20 +222,17 @@ std::vector<Value_option> value_options()
                                     .arg(law.description, one_of(law_keys()),
                                          law_key(start.assignment.kinds[law.stage])),
                                 "law"),
-             one_of(law_keys()), [&law](const QString &value, Batch_options &o) {
-                 return parse_law(value, o.assignment.kinds[law.stage]);
+             one_of(law_keys()), [&law](const QString &value, Batch_options &options) {
+                 return parse_law(value, options.assignment.kinds[law.stage]);
              }});
-    for (const Parameter_option &p : parameter_options) {
-        const QString range = QString("0 to %1").arg(p.max, 0, 'f', 0);
+    for (const Input &input : parameter_inputs) {
+        const QString range = QString("%1 to %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0);
         list.push_back(
             {QCommandLineOption(
-                 p.name,
-                 QString("%1 (%2, default %3).")
-                     .arg(p.description, range)
-                     .arg(shown(p, start.assignment.params[p.stage].*p.field)),
-                 "x"),
-             "a number from " + range, [&p](const QString &value, Batch_options &o) {
-                 return parse_number(value, p, o.assignment.params[p.stage]);
+                 input.option,
+                 QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start), "x"),
+             "a number from " + range, [&input](const QString &value, Batch_options &options) {
+                 return parse_number(value, input, options.assignment.params[input.stage]);
              }});
     }
     add_integer(time_option);
@@ -284,11 +241,11 @@ std::vector<Value_option> value_options()
                                        "(default: from the clock; the seed used is printed).",
                                        "N"),
                     "an integer from 0 to 18446744073709551615",
-                    [](const QString &value, Batch_options &o) {
+                    [](const QString &value, Batch_options &options) {
                         bool ok = false;
-                        o.seed = value.toULongLong(&ok);
-                        o.has_seed = ok && !value.trimmed().startsWith('-');
-                        return o.has_seed;
+                        options.seed = value.toULongLong(&ok);
+                        options.has_seed = ok && !value.trimmed().startsWith('-');
+                        return options.has_seed;
                     }});
     add_integer(runs_option);
     add_integer(threads_option);
@@ -311,11 +268,11 @@ int available_cores()
 
 Assignment starting_assignment()
 {
-    Assignment a = Assignment::of_group(0);
-    a.params[STAGE_BEZOTKAZ].liambda = 5 * liambda_unit;
-    a.params[STAGE_VOSST].liambda = 10 * liambda_unit;
-    a.test_time = std::pow(10.0, double(starting_time_exponent));
-    return a;
+    Assignment assignment = Assignment::of_group(0);
+    for (const Input &input : parameter_inputs)
+        assignment.params[input.stage].*stage_member(input.field) = input.start * input.scale;
+    assignment.test_time = test_time_of(time_exponent_input.start);
+    return assignment;
 }
 
 Batch_parse parse_batch_options(const QStringList &arguments)
@@ -327,8 +284,8 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     const QCommandLineOption json("json", "Prints the results as one JSON object.");
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    for (const Value_option &v : options)
-        parser.addOption(v.option);
+    for (const Value_option &value_option : options)
+        parser.addOption(value_option.option);
     parser.addOption(json);
 
     Batch_parse result;
@@ -355,13 +312,14 @@ Batch_parse parse_batch_options(const QStringList &arguments)
                             "options (see --help)")
                         .arg(parser.positionalArguments().first()));
 
-    Batch_options &o = result.options;
-    for (const Value_option &v : options) {
-        if (parser.isSet(v.option) && !v.read(parser.value(v.option), o))
+    Batch_options &given = result.options;
+    for (const Value_option &value_option : options) {
+        const QCommandLineOption &option = value_option.option;
+        if (parser.isSet(option) && !value_option.read(parser.value(option), given))
             return fail(QString("homework-batch: --%1: expected %2, got \"%3\"")
-                            .arg(v.option.names().last(), v.expected, parser.value(v.option)));
+                            .arg(option.names().last(), value_option.expected, parser.value(option)));
     }
-    o.assignment.test_time = std::pow(10.0, double(o.time_exponent));
-    o.json = parser.isSet(json);
+    given.assignment.test_time = test_time_of(given.time_exponent);
+    given.json = parser.isSet(json);
     return result;
 }

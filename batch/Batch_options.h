@@ -1,21 +1,21 @@
 #pragma once
 
 #include "model/Assignment.h"
+#include "model/inputs.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 
-inline constexpr int starting_time_exponent = 5;
 inline constexpr int batch_max_runs = 100000;
 inline constexpr int batch_max_threads = 1024;
 
 // The cores of this machine, at least one: the runs' threads by default.
 int available_cores();
 
-// The main window's starting assignment: group 0, exponential laws with
-// λ = 5 and 10 (units of 1e-5), test time 10^starting_time_exponent h.
+// The main window's starting assignment: group 0, exponential laws, every
+// parameter and the test time's exponent at its input's start.
 Assignment starting_assignment();
 
 // An assignment and what to do with it, as given on the batch command line.
@@ -23,7 +23,7 @@ struct Batch_options
 {
     // In the store's units: λ scaled, test_time = 10^time_exponent.
     Assignment assignment = starting_assignment();
-    int time_exponent = starting_time_exponent;
+    int time_exponent = time_exponent_input.start;
     bool has_seed = false;
     std::uint64_t seed = 0;
     int runs = 1;

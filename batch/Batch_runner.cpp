@@ -121,31 +121,30 @@ Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progr
 
     Batch_results results;
     results.options = parsed.options;
-    const Batch_options &o = results.options;
+    const Batch_options &options = results.options;
     // The runs draw from streams of their own: the program's sequence only
     // lends its clock seed.
-    results.seed = o.has_seed ? o.seed : random_source::seed_from_clock();
-    // The assignment as the store gives it back, as the desktop program runs it.
-    o.assignment.to_store();
-    const Assignment assignment = Assignment::from_store();
-    results.exact = exact_values(o.assignment);
-    results.exact_as_drawn = exact_values_as_drawn(o.assignment);
-    const bool report = !o.report_dir.isEmpty();
+    results.seed = options.has_seed ? options.seed : random_source::seed_from_clock();
+    // The assignment as the store would give it back, as the desktop program runs it.
+    const Assignment assignment = normalised(options.assignment);
+    results.exact = exact_values(options.assignment);
+    results.exact_as_drawn = exact_values_as_drawn(options.assignment);
+    const bool report = !options.report_dir.isEmpty();
     Run_records records;
     results.runs =
-        run_replications(assignment, results.seed, o.runs,
-                         useful_threads(assignment, o.runs, o.threads), report ? &records : nullptr,
-                         progress);
+        run_replications(assignment, results.seed, options.runs,
+                         useful_threads(assignment, options.runs, options.threads),
+                         report ? &records : nullptr, progress);
     if (report) {
         QString error;
         results.report_file =
-            write_report(o, results.runs.first().figures, records.up, records.down, error);
+            write_report(options, results.runs.first().figures, records.up, records.down, error);
         if (results.report_file.isEmpty()) {
             outcome.exit_code = 1;
             outcome.err = error + "\n";
         }
     }
 
-    outcome.out = o.json ? format_json(results) : format_text(results);
+    outcome.out = options.json ? format_json(results) : format_text(results);
     return outcome;
 }

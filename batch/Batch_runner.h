@@ -43,7 +43,8 @@ struct Batch_outcome
     QString err;
 };
 
-// The whole command: parse, seed, write the assignment into the store, run,
-// write the report, format. Writing a report needs a QGuiApplication. The
-// runs report their progress to `progress`, if one is given.
+// The whole command: parse, seed, normalise the assignment as the store
+// would, run, write the report, format. Writing a report needs a
+// QGuiApplication. The runs report their progress to `progress`, if one is
+// given.
 Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progress = {});

@@ -15,30 +15,30 @@ QString format_precise(double value)
     return QString::number(value, 'g', 8);
 }
 
-QString stage_text(Dist_kind kind, const Stage_params &p)
+QString stage_text(Dist_kind kind, const Stage_params &params)
 {
     switch (kind) {
     case DIST_EXP:
         return QString("exponential, λ = %1 ×10^-5 1/h")
-            .arg(format_figure(entered_liambda(p.liambda)));
+            .arg(format_figure(entered_liambda(params.liambda)));
     case DIST_NORM:
         return QString("normal, t1 = %1 h, σ = %2 h")
-            .arg(format_figure(p.t1), format_figure(p.sigma));
+            .arg(format_figure(params.t1), format_figure(params.sigma));
     default:
-        return QString("Weibull, ν = %1, t1 = %2").arg(format_figure(p.niu), format_figure(p.t1));
+        return QString("Weibull, ν = %1, t1 = %2").arg(format_figure(params.niu), format_figure(params.t1));
     }
 }
 
-QString assignment_text(const Batch_options &o)
+QString assignment_text(const Batch_options &options)
 {
-    const Assignment &a = o.assignment;
-    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
-    const Stage_params &repair = a.params[STAGE_VOSST];
+    const Assignment &assignment = options.assignment;
+    const Stage_params &failure = assignment.params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = assignment.params[STAGE_VOSST];
     QString text = QString("Group %1 (%2 elements), test time 10^%3 h\n")
-                       .arg(group_caption(a.gruppa))
-                       .arg(a.element_count)
-                       .arg(o.time_exponent);
-    if (a.fixed_laws()) {
+                       .arg(group_caption(assignment.gruppa))
+                       .arg(assignment.element_count)
+                       .arg(options.time_exponent);
+    if (assignment.fixed_laws()) {
         text += QString("Time to failure: Weibull, ν = %1, t1 = %2 (elements 1 and 2); "
                         "normal, t = %3 h, σ = %4 h (element 3)\n")
                     .arg(format_figure(failure.niu), format_figure(failure.t1),
@@ -46,37 +46,37 @@ QString assignment_text(const Batch_options &o)
         text += QString("Time to repair: exponential, μ = %1 1/h\n").arg(format_figure(repair.t));
         return text;
     }
-    text += "Time to failure: " + stage_text(a.kinds[STAGE_BEZOTKAZ], failure) + "\n";
-    text += "Time to repair: " + stage_text(a.kinds[STAGE_VOSST], repair) + "\n";
+    text += "Time to failure: " + stage_text(assignment.kinds[STAGE_BEZOTKAZ], failure) + "\n";
+    text += "Time to repair: " + stage_text(assignment.kinds[STAGE_VOSST], repair) + "\n";
     return text;
 }
 
 // "exact 376.01755 h, as drawn 370.68035 h": the textbook's value, then the
 // value of the laws as the simulation draws them.
-QString exact_text(const Batch_results &r, double Exact_values::*field, const QString &unit)
+QString exact_text(const Batch_results &results, double Exact_values::*field, const QString &unit)
 {
     const auto value = [&](const Exact_values &values) {
         return format_precise(values.*field) + unit;
     };
     QString text;
-    switch (r.exact.exactness) {
+    switch (results.exact.exactness) {
     case Exactness::Exact:
-        text = "exact " + value(r.exact);
+        text = "exact " + value(results.exact);
         break;
     case Exactness::Approximate:
-        text = "approx. " + value(r.exact);
+        text = "approx. " + value(results.exact);
         break;
     default:
         text = "exact value does not apply";
     }
-    switch (r.exact_as_drawn.exactness) {
+    switch (results.exact_as_drawn.exactness) {
     case Exactness::Exact:
-        return text + ", as drawn " + value(r.exact_as_drawn);
+        return text + ", as drawn " + value(results.exact_as_drawn);
     case Exactness::Approximate:
-        return text + ", as drawn approx. " + value(r.exact_as_drawn);
+        return text + ", as drawn approx. " + value(results.exact_as_drawn);
     default:
         return text
-               + (r.exact.exactness == Exactness::Not_applicable ? ", nor as drawn"
+               + (results.exact.exactness == Exactness::Not_applicable ? ", nor as drawn"
                                                                   : ", as drawn value does not apply");
     }
 }
@@ -151,17 +151,17 @@ QList<double> column(const QList<Run_summary> &runs, double Figures::*field)
     return values;
 }
 
-QJsonObject stage_json(const Assignment &a, Stage stage)
+QJsonObject stage_json(const Assignment &assignment, Stage stage)
 {
-    const Stage_params &p = a.params[stage];
+    const Stage_params &params = assignment.params[stage];
     QJsonObject object;
-    if (!a.fixed_laws())
-        object["law"] = law_key(a.kinds[stage]);
-    object["lambda"] = entered_liambda(p.liambda);
-    object["t1"] = p.t1;
-    object["sigma"] = p.sigma;
-    object["nu"] = p.niu;
-    object[stage == STAGE_BEZOTKAZ ? "t" : "mu"] = p.t;
+    if (!assignment.fixed_laws())
+        object["law"] = law_key(assignment.kinds[stage]);
+    object["lambda"] = entered_liambda(params.liambda);
+    object["t1"] = params.t1;
+    object["sigma"] = params.sigma;
+    object["nu"] = params.niu;
+    object[stage == STAGE_BEZOTKAZ ? "t" : "mu"] = params.t;
     return object;
 }
 
@@ -171,8 +171,8 @@ QJsonObject exact_json(const Exact_values &values)
     object["status"] = exactness_name(values.exactness);
     object["note"] = values.note;
     const bool applies = values.exactness != Exactness::Not_applicable;
-    for (const Figure_column &c : figure_columns)
-        object[c.key] = applies ? json_number(values.*c.exact) : QJsonValue(QJsonValue::Null);
+    for (const Figure_column &figure : figure_columns)
+        object[figure.key] = applies ? json_number(values.*figure.exact) : QJsonValue(QJsonValue::Null);
     object["failure_frequency"] =
         applies ? json_number(values.failure_frequency) : QJsonValue(QJsonValue::Null);
     return object;
@@ -185,67 +185,68 @@ QString format_figure(double value)
     return QString::number(value, 'g', 6);
 }
 
-QString format_text(const Batch_results &r)
+QString format_text(const Batch_results &results)
 {
-    QString text = assignment_text(r.options);
-    text += QString("Seed: %1\n").arg(r.seed);
+    QString text = assignment_text(results.options);
+    text += QString("Seed: %1\n").arg(results.seed);
 
-    if (r.runs.size() == 1) {
-        const Run_summary &run = r.runs.first();
-        for (const Figure_column &c : figure_columns)
+    if (results.runs.size() == 1) {
+        const Run_summary &run = results.runs.first();
+        for (const Figure_column &figure : figure_columns)
             text += QString("%1: %2%3 (%4)\n")
-                        .arg(c.caption, format_figure(run.figures.*c.field), c.unit,
-                             exact_text(r, c.exact, c.unit));
+                        .arg(figure.caption, format_figure(run.figures.*figure.field), figure.unit,
+                             exact_text(results, figure.exact, figure.unit));
         text +=
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
     } else {
-        text += QString("Runs: %1, each from its own stream of the seed\n").arg(r.runs.size());
-        for (const Figure_column &c : figure_columns) {
-            const Estimate e = estimate_mean(column(r.runs, c.field));
+        text += QString("Runs: %1, each from its own stream of the seed\n").arg(results.runs.size());
+        for (const Figure_column &figure : figure_columns) {
+            const Estimate estimate = estimate_mean(column(results.runs, figure.field));
             text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
-                        .arg(c.caption, format_precise(e.mean), c.unit, format_precise(e.low),
-                             format_precise(e.high), exact_text(r, c.exact, c.unit));
+                        .arg(figure.caption, format_precise(estimate.mean), figure.unit,
+                             format_precise(estimate.low), format_precise(estimate.high),
+                             exact_text(results, figure.exact, figure.unit));
         }
         double up = 0, down = 0;
         int cut = 0;
-        for (const Run_summary &run : r.runs) {
+        for (const Run_summary &run : results.runs) {
             up += double(run.up_periods);
             down += double(run.down_periods);
             cut += stalled(run.result);
         }
-        const double n = double(r.runs.size());
+        const double run_count = double(results.runs.size());
         text += QString("Up periods: %1 per run, down periods: %2 per run\n")
-                    .arg(format_figure(up / n), format_figure(down / n));
-        text += QString("Runs cut short: %1 of %2").arg(cut).arg(r.runs.size());
+                    .arg(format_figure(up / run_count), format_figure(down / run_count));
+        text += QString("Runs cut short: %1 of %2").arg(cut).arg(results.runs.size());
         if (cut > 0)
             text += " (the clock stalled)";
         text += "\n";
     }
-    text += notes_text(r.exact, "Exact values");
-    text += notes_text(r.exact_as_drawn, "Values as drawn");
-    if (!r.report_file.isEmpty())
-        text += "Report written to " + r.report_file + "\n";
+    text += notes_text(results.exact, "Exact values");
+    text += notes_text(results.exact_as_drawn, "Values as drawn");
+    if (!results.report_file.isEmpty())
+        text += "Report written to " + results.report_file + "\n";
     return text;
 }
 
-QString format_json(const Batch_results &r)
+QString format_json(const Batch_results &results)
 {
-    const Assignment &a = r.options.assignment;
-    QJsonObject assignment;
-    assignment["group"] = a.gruppa;
-    assignment["group_caption"] = group_caption(a.gruppa);
-    assignment["elements"] = a.element_count;
-    assignment["failure"] = stage_json(a, STAGE_BEZOTKAZ);
-    assignment["repair"] = stage_json(a, STAGE_VOSST);
-    assignment["time_exponent"] = r.options.time_exponent;
-    assignment["test_time"] = a.test_time;
+    const Assignment &assignment = results.options.assignment;
+    QJsonObject assignment_json;
+    assignment_json["group"] = assignment.gruppa;
+    assignment_json["group_caption"] = group_caption(assignment.gruppa);
+    assignment_json["elements"] = assignment.element_count;
+    assignment_json["failure"] = stage_json(assignment, STAGE_BEZOTKAZ);
+    assignment_json["repair"] = stage_json(assignment, STAGE_VOSST);
+    assignment_json["time_exponent"] = results.options.time_exponent;
+    assignment_json["test_time"] = assignment.test_time;
 
     QJsonArray runs;
-    for (const Run_summary &run : r.runs) {
+    for (const Run_summary &run : results.runs) {
         QJsonObject object;
-        for (const Figure_column &c : figure_columns)
-            object[c.key] = json_number(run.figures.*c.field);
+        for (const Figure_column &figure : figure_columns)
+            object[figure.key] = json_number(run.figures.*figure.field);
         object["up_periods"] = double(run.up_periods);
         object["down_periods"] = double(run.down_periods);
         object["cut_short"] = stalled(run.result);
@@ -256,23 +257,23 @@ QString format_json(const Batch_results &r)
     }
 
     QJsonObject root;
-    root["assignment"] = assignment;
+    root["assignment"] = assignment_json;
     // A string: a 64-bit seed does not survive a JSON reader's doubles.
-    root["seed"] = QString::number(r.seed);
+    root["seed"] = QString::number(results.seed);
     root["runs"] = runs;
-    if (r.runs.size() > 1) {
+    if (results.runs.size() > 1) {
         QJsonObject summary;
-        for (const Figure_column &c : figure_columns) {
-            const Estimate e = estimate_mean(column(r.runs, c.field));
-            summary[c.key] = QJsonObject{{"mean", json_number(e.mean)},
-                                         {"ci95_low", json_number(e.low)},
-                                         {"ci95_high", json_number(e.high)}};
+        for (const Figure_column &figure : figure_columns) {
+            const Estimate estimate = estimate_mean(column(results.runs, figure.field));
+            summary[figure.key] = QJsonObject{{"mean", json_number(estimate.mean)},
+                                         {"ci95_low", json_number(estimate.low)},
+                                         {"ci95_high", json_number(estimate.high)}};
         }
         root["summary"] = summary;
     }
-    root["exact"] = exact_json(r.exact);
-    root["exact_as_drawn"] = exact_json(r.exact_as_drawn);
-    if (!r.report_file.isEmpty())
-        root["report"] = r.report_file;
+    root["exact"] = exact_json(results.exact);
+    root["exact_as_drawn"] = exact_json(results.exact_as_drawn);
+    if (!results.report_file.isEmpty())
+        root["report"] = results.report_file;
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }

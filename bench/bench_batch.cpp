@@ -7,24 +7,24 @@
 
 namespace {
 
-// The main window's starting assignment at 10^6 h, as its setters store it.
-void set_default_assignment()
+// The main window's starting assignment at 10^6 h, as the store keeps it.
+Assignment default_assignment()
 {
     Assignment assignment = starting_assignment();
     assignment.test_time = 1e6;
-    assignment.to_store();
+    return normalised(assignment);
 }
 
 // The floor of batch_runs_100: the same 100 runs, nothing else.
 void simulations_100(benchmark::State &state)
 {
-    set_default_assignment();
+    const Assignment assignment = default_assignment();
     System_model model;
     for (auto _ : state) {
         random_source::seed(1);
         for (int i = 0; i < 100; ++i) {
             QList<Interval> elem, up, down;
-            model.run(elem, up, down);
+            model.run(assignment, elem, up, down);
             benchmark::DoNotOptimize(up.constData());
         }
     }

@@ -93,13 +93,13 @@ Assignment Assignment::from_store()
 
 void Assignment::to_store() const
 {
-    set_dist_kind(STAGE_BEZOTKAZ, kinds[STAGE_BEZOTKAZ]);
-    // The main window checks the exponential repair law for fixed laws.
-    set_dist_kind(STAGE_VOSST, fixed_laws() ? DIST_EXP : kinds[STAGE_VOSST]);
-    set_gruppa(gruppa);
-    set_stage_params(STAGE_BEZOTKAZ, params[STAGE_BEZOTKAZ]);
-    set_stage_params(STAGE_VOSST, params[STAGE_VOSST]);
-    set_test_time(test_time);
+    const Assignment stored = normalised(*this);
+    set_dist_kind(STAGE_BEZOTKAZ, stored.kinds[STAGE_BEZOTKAZ]);
+    set_dist_kind(STAGE_VOSST, stored.kinds[STAGE_VOSST]);
+    set_gruppa(stored.gruppa);
+    set_stage_params(STAGE_BEZOTKAZ, stored.params[STAGE_BEZOTKAZ]);
+    set_stage_params(STAGE_VOSST, stored.params[STAGE_VOSST]);
+    set_test_time(stored.test_time);
 }
 
 Element_laws Assignment::element_laws(int element) const
@@ -113,4 +113,16 @@ Element_laws Assignment::element_laws(int element) const
         return {{DIST_NORM, failure.t, failure.sigma, "t", "σ"}, repair_law};
     }
     return {chosen_law(kinds[STAGE_BEZOTKAZ], failure), chosen_law(kinds[STAGE_VOSST], repair)};
+}
+
+Assignment normalised(const Assignment &assignment)
+{
+    Assignment stored = assignment;
+    // The main window checks the exponential repair law for fixed laws.
+    if (stored.fixed_laws())
+        stored.kinds[STAGE_VOSST] = DIST_EXP;
+    stored.element_count = stored_element_count(stored.gruppa, stored.element_count);
+    for (Stage_params &params : stored.params)
+        params = stored_params(params);
+    return stored;
 }

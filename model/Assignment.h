@@ -63,3 +63,8 @@ struct Assignment
     Element_laws element_laws(int element) const;
     bool fixed_laws() const { return has_fixed_laws(gruppa); }
 };
+
+// What to_store() then from_store() give back, without the store: fixed laws
+// with the exponential repair kind, the group's element count (a group the
+// program does not know keeps the assignment's), no negative zeros.
+Assignment normalised(const Assignment &assignment);

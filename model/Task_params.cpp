@@ -22,13 +22,25 @@ Stage_params get_stage_params(Stage stage)
     return stage_table[slot(stage)];
 }
 
-void set_stage_params(Stage stage, Stage_params params)
+Stage_params stored_params(Stage_params params)
 {
     for (double Stage_params::*field :
          {&Stage_params::niu, &Stage_params::t, &Stage_params::liambda, &Stage_params::sigma,
           &Stage_params::t1})
         params.*field = without_negative_zero(params.*field);
-    stage_table[slot(stage)] = params;
+    return params;
+}
+
+std::int16_t stored_element_count(std::int32_t gruppa, std::int16_t count)
+{
+    if (const int own = elements_in_group(gruppa))
+        return static_cast<std::int16_t>(own);
+    return count;
+}
+
+void set_stage_params(Stage stage, Stage_params params)
+{
+    stage_table[slot(stage)] = stored_params(params);
 }
 
 Dist_kind get_dist_kind(Stage stage)
@@ -59,9 +71,7 @@ std::int32_t get_gruppa()
 void set_gruppa(std::int32_t g)
 {
     gruppa = g;
-    // Any other group keeps the count it had.
-    if (const int count = elements_in_group(g))
-        element_count = static_cast<std::int16_t>(count);
+    element_count = stored_element_count(g, element_count);
 }
 
 std::int16_t get_element_count()

@@ -28,6 +28,12 @@ inline double without_negative_zero(double value)
     return value + 0.0;
 }
 
+// The parameters as the store keeps them: without negative zeros.
+Stage_params stored_params(Stage_params params);
+// The element count the store keeps when the group is set while it holds
+// `count`: the group's own, or `count` for a group the program does not know.
+std::int16_t stored_element_count(std::int32_t gruppa, std::int16_t count);
+
 // A stage index other than 0 or 1 reads and writes stage 1. The parameters
 // are stored without negative zeros.
 Stage_params get_stage_params(Stage stage);

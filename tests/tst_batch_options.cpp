@@ -1,5 +1,6 @@
 #include "batch/Batch_options.h"
 #include "batch/Batch_runner.h"
+#include "model/inputs.h"
 
 #include <QTest>
 
@@ -14,6 +15,39 @@ Batch_parse parse(const QStringList &options)
     return parse_batch_options(QStringList{"homework-batch"} + options);
 }
 
+const Input &input_of(const QString &option)
+{
+    for (const Input &input : parameter_inputs)
+        if (option == QLatin1String(input.option))
+            return input;
+    qFatal("no input %s", qPrintable(option));
+}
+
+// The parameter as its option gives it, in the option's units.
+double given_value(const Assignment &assignment, const Input &input)
+{
+    const double stored = assignment.params[input.stage].*stage_member(input.field);
+    return input.scale == liambda_unit ? entered_liambda(stored) : stored;
+}
+
+// "0 to 1000000": the range an option's error line and help state.
+QString range_of(const Input &input)
+{
+    return QString("%1 to %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0);
+}
+
+QString expected_number(const QString &option)
+{
+    return "expected a number from " + range_of(input_of(option));
+}
+
+QString expected_time()
+{
+    return QString("expected an integer from %1 to %2")
+        .arg(time_exponent_input.min)
+        .arg(time_exponent_input.max);
+}
+
 } // namespace
 
 class Tst_batch_options : public QObject
@@ -26,6 +60,8 @@ private slots:
     void good_values();
     void bad_values_data();
     void bad_values();
+    void each_parameter_takes_its_range_data();
+    void each_parameter_takes_its_range();
     void help_explains_every_option();
     void negative_zero_means_zero_data();
     void negative_zero_means_zero();
@@ -37,23 +73,24 @@ void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
 {
     const Batch_parse parsed = parse({});
     QCOMPARE(parsed.outcome, Batch_parse::Run);
-    const Batch_options &o = parsed.options;
-    const Assignment &a = o.assignment;
-    QCOMPARE(a.gruppa, 0);
-    QCOMPARE(a.kinds[STAGE_BEZOTKAZ], DIST_EXP);
-    QCOMPARE(a.kinds[STAGE_VOSST], DIST_EXP);
-    QCOMPARE(entered_liambda(a.params[STAGE_BEZOTKAZ].liambda), 5.0);
-    QCOMPARE(entered_liambda(a.params[STAGE_VOSST].liambda), 10.0);
-    QCOMPARE(a.params[STAGE_BEZOTKAZ].t1, 0.0);
-    QCOMPARE(o.time_exponent, 5);
-    QCOMPARE(o.runs, 1);
-    QCOMPARE(o.threads, int(std::max(1u, std::thread::hardware_concurrency())));
-    QVERIFY(!o.has_seed);
-    QVERIFY(!o.json);
-    QVERIFY(o.report_dir.isEmpty());
-    QCOMPARE(o.variant, 1);
-    QCOMPARE(o.year, 2012);
-    QCOMPARE(o.teacher, "Вельдамов");
+    const Batch_options &options = parsed.options;
+    const Assignment &assignment = options.assignment;
+    QCOMPARE(assignment.gruppa, 0);
+    QCOMPARE(assignment.element_count, std::int16_t(3));
+    QCOMPARE(assignment.kinds[STAGE_BEZOTKAZ], DIST_EXP);
+    QCOMPARE(assignment.kinds[STAGE_VOSST], DIST_EXP);
+    for (const Input &input : parameter_inputs)
+        QCOMPARE(given_value(assignment, input), input.start);
+    QCOMPARE(options.time_exponent, time_exponent_input.start);
+    QCOMPARE(assignment.test_time, std::pow(10.0, time_exponent_input.start));
+    QCOMPARE(options.runs, 1);
+    QCOMPARE(options.threads, int(std::max(1u, std::thread::hardware_concurrency())));
+    QVERIFY(!options.has_seed);
+    QVERIFY(!options.json);
+    QVERIFY(options.report_dir.isEmpty());
+    QCOMPARE(options.variant, 1);
+    QCOMPARE(options.year, 2012);
+    QCOMPARE(options.teacher, "Вельдамов");
 }
 
 // Each row reads back the one value that its options set.
@@ -68,15 +105,13 @@ void Tst_batch_options::good_values_data()
     QTest::newRow("group caption in lower case") << QStringList{"--group", "лк7-103"} << "gruppa" << "2";
     QTest::newRow("failure law") << QStringList{"--failure-law", "weibull"} << "failure-law" << "2";
     QTest::newRow("repair law") << QStringList{"--repair-law", "norm"} << "repair-law" << "1";
-    QTest::newRow("failure lambda at its top")
-        << QStringList{"--failure-lambda", "10000000"} << "failure-lambda" << "1e+07";
-    QTest::newRow("repair lambda at its top")
-        << QStringList{"--repair-lambda", "1000000"} << "repair-lambda" << "1e+06";
     QTest::newRow("exponent notation") << QStringList{"--failure-t1", "1e3"} << "failure-t1" << "1000";
     QTest::newRow("zero") << QStringList{"--repair-mu", "0"} << "repair-mu" << "0";
     QTest::newRow("fraction") << QStringList{"--failure-sigma", "0.125"} << "failure-sigma" << "0.125";
-    QTest::newRow("time 4") << QStringList{"--time", "4"} << "time" << "4";
-    QTest::newRow("time 7") << QStringList{"-n", "7"} << "time" << "7";
+    const QString shortest = QString::number(time_exponent_input.min);
+    const QString longest = QString::number(time_exponent_input.max);
+    QTest::newRow("shortest time") << QStringList{"--time", shortest} << "time" << shortest;
+    QTest::newRow("longest time") << QStringList{"-n", longest} << "time" << longest;
     QTest::newRow("largest seed")
         << QStringList{"--seed", "18446744073709551615"} << "seed" << "18446744073709551615";
     QTest::newRow("seed 0") << QStringList{"--seed", "0"} << "seed" << "0";
@@ -98,27 +133,25 @@ void Tst_batch_options::good_values()
     const Batch_parse parsed = parse(options);
     QCOMPARE(parsed.outcome, Batch_parse::Run);
     QVERIFY(parsed.text.isEmpty());
-    const Batch_options &o = parsed.options;
-    const Assignment &a = o.assignment;
-    const Stage_params &failure = a.params[STAGE_BEZOTKAZ];
-    const Stage_params &repair = a.params[STAGE_VOSST];
+    const Batch_options &given = parsed.options;
+    const Assignment &assignment = given.assignment;
+    const Stage_params &failure = assignment.params[STAGE_BEZOTKAZ];
+    const Stage_params &repair = assignment.params[STAGE_VOSST];
     const QHash<QString, QString> read = {
-        {"gruppa", QString::number(a.gruppa)},
-        {"failure-law", QString::number(a.kinds[STAGE_BEZOTKAZ])},
-        {"repair-law", QString::number(a.kinds[STAGE_VOSST])},
-        {"failure-lambda", QString::number(entered_liambda(failure.liambda))},
-        {"repair-lambda", QString::number(entered_liambda(repair.liambda))},
+        {"gruppa", QString::number(assignment.gruppa)},
+        {"failure-law", QString::number(assignment.kinds[STAGE_BEZOTKAZ])},
+        {"repair-law", QString::number(assignment.kinds[STAGE_VOSST])},
         {"failure-t1", QString::number(failure.t1)},
         {"failure-sigma", QString::number(failure.sigma)},
         {"repair-mu", QString::number(repair.t)},
-        {"time", QString::number(o.time_exponent)},
-        {"seed", o.has_seed ? QString::number(o.seed) : "none"},
-        {"runs", QString::number(o.runs)},
-        {"threads", QString::number(o.threads)},
-        {"json", QString::number(o.json)},
-        {"report", o.report_dir},
-        {"variant", QString::number(o.variant)},
-        {"year", QString::number(o.year)},
+        {"time", QString::number(given.time_exponent)},
+        {"seed", given.has_seed ? QString::number(given.seed) : "none"},
+        {"runs", QString::number(given.runs)},
+        {"threads", QString::number(given.threads)},
+        {"json", QString::number(given.json)},
+        {"report", given.report_dir},
+        {"variant", QString::number(given.variant)},
+        {"year", QString::number(given.year)},
     };
     QCOMPARE(read.value(field), expected);
 }
@@ -128,7 +161,6 @@ void Tst_batch_options::bad_values_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("error");
 
-    const QString number = "expected a number from 0 to 1000000";
     QTest::newRow("group 3") << QStringList{"--group", "3"}
                              << "homework-batch: --group: expected 0, 1, 2, ЛК7-101, ЛК7-102 or "
                                 "ЛК7-103, got \"3\"";
@@ -138,28 +170,24 @@ void Tst_batch_options::bad_values_data()
     QTest::newRow("repair law by number") << QStringList{"--repair-law", "1"}
                                           << "homework-batch: --repair-law: expected exp, norm or "
                                              "weibull, got \"1\"";
-    QTest::newRow("failure lambda above its top")
-        << QStringList{"--failure-lambda", "10000000.5"}
-        << "homework-batch: --failure-lambda: expected a number from 0 to 10000000, got "
-           "\"10000000.5\"";
-    QTest::newRow("repair lambda above its top")
-        << QStringList{"--repair-lambda", "1000001"}
-        << "homework-batch: --repair-lambda: " + number + ", got \"1000001\"";
     QTest::newRow("negative") << QStringList{"--failure-sigma", "-1"}
-                              << "homework-batch: --failure-sigma: " + number + ", got \"-1\"";
+                              << "homework-batch: --failure-sigma: " + expected_number("failure-sigma")
+                                     + ", got \"-1\"";
     QTest::newRow("not a number") << QStringList{"--repair-nu", "nan"}
-                                  << "homework-batch: --repair-nu: " + number + ", got \"nan\"";
+                                  << "homework-batch: --repair-nu: " + expected_number("repair-nu")
+                                         + ", got \"nan\"";
     QTest::newRow("infinite") << QStringList{"--failure-t", "inf"}
-                              << "homework-batch: --failure-t: " + number + ", got \"inf\"";
+                              << "homework-batch: --failure-t: " + expected_number("failure-t")
+                                     + ", got \"inf\"";
     QTest::newRow("decimal comma") << QStringList{"--repair-t1", "1,5"}
-                                   << "homework-batch: --repair-t1: " + number + ", got \"1,5\"";
-    QTest::newRow("time 3") << QStringList{"--time", "3"}
-                            << "homework-batch: --time: expected an integer from 4 to 7, got \"3\"";
-    QTest::newRow("time 8") << QStringList{"--time", "8"}
-                            << "homework-batch: --time: expected an integer from 4 to 7, got \"8\"";
-    QTest::newRow("time 5.5") << QStringList{"--time", "5.5"}
-                              << "homework-batch: --time: expected an integer from 4 to 7, got "
-                                 "\"5.5\"";
+                                   << "homework-batch: --repair-t1: " + expected_number("repair-t1")
+                                          + ", got \"1,5\"";
+    const QString time = "homework-batch: --time: " + expected_time() + ", got ";
+    const QString too_short = QString::number(time_exponent_input.min - 1);
+    const QString too_long = QString::number(time_exponent_input.max + 1);
+    QTest::newRow("time too short") << QStringList{"--time", too_short} << time + '"' + too_short + '"';
+    QTest::newRow("time too long") << QStringList{"--time", too_long} << time + '"' + too_long + '"';
+    QTest::newRow("time 5.5") << QStringList{"--time", "5.5"} << time + "\"5.5\"";
     const QString seed = "homework-batch: --seed: expected an integer from 0 to 18446744073709551615, got ";
     QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << seed + "\"-1\"";
     QTest::newRow("seed beyond 64 bits")
@@ -206,6 +234,42 @@ void Tst_batch_options::bad_values()
     QCOMPARE(parsed.text, error);
 }
 
+// Every parameter takes the ends of its range, as the main window's box
+// does, and refuses what lies beyond them.
+void Tst_batch_options::each_parameter_takes_its_range_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    for (const Input &input : parameter_inputs) {
+        const QByteArray name(input.option);
+        const auto row = [&](const char *which, double value, bool taken) {
+            QTest::addRow("%s %s", name.constData(), which)
+                << QString(name) << QString::number(value, 'f', 1) << taken;
+        };
+        row("at its bottom", input.min, true);
+        row("at its top", input.max, true);
+        row("below its bottom", input.min - 0.5, false);
+        row("above its top", input.max + 0.5, false);
+    }
+}
+
+void Tst_batch_options::each_parameter_takes_its_range()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    const Batch_parse parsed = parse({"--" + option, typed});
+    if (!taken) {
+        QCOMPARE(parsed.outcome, Batch_parse::Error);
+        QCOMPARE(parsed.text,
+                 "homework-batch: --" + option + ": " + expected_number(option) + ", got \"" + typed + '"');
+        return;
+    }
+    QCOMPARE(parsed.outcome, Batch_parse::Run);
+    QCOMPARE(given_value(parsed.options.assignment, input_of(option)), typed.toDouble());
+}
+
 void Tst_batch_options::help_explains_every_option()
 {
     for (const QString &option : {QString("--help"), QString("-h")}) {
@@ -220,8 +284,16 @@ void Tst_batch_options::help_explains_every_option()
               "--year", "--json"})
             QVERIFY2(help.contains(QLatin1String(name)), name);
         QVERIFY(help.contains("Examples:\n  homework-batch "));
-        QVERIFY(help.contains("4 to 7"));
-        QVERIFY(help.contains("0 to 10000000"));
+        QVERIFY(help.simplified().contains(QString("10^n hours, n from %1 to %2 (default %3).")
+                                               .arg(time_exponent_input.min)
+                                               .arg(time_exponent_input.max)
+                                               .arg(time_exponent_input.start)));
+        // Each parameter's line: its description, range and start value.
+        for (const Input &input : parameter_inputs)
+            QVERIFY2(help.simplified().contains(QString("--%1 <x> %2 (%3, default %4).")
+                                                    .arg(input.option, input.description, range_of(input))
+                                                    .arg(input.start)),
+                     input.option);
         QVERIFY(help.simplified().contains(
             QString("1 to 1024 (default %1, this machine's cores)").arg(available_cores())));
     }
@@ -243,8 +315,8 @@ void Tst_batch_options::negative_zero_means_zero()
     QFETCH(QString, option);
     const Batch_parse parsed = parse({option, "-0"});
     QCOMPARE(parsed.outcome, Batch_parse::Run);
-    for (const Stage_params &p : parsed.options.assignment.params)
-        for (double value : {p.niu, p.t, p.liambda, p.sigma, p.t1})
+    for (const Stage_params &params : parsed.options.assignment.params)
+        for (double value : {params.niu, params.t, params.liambda, params.sigma, params.t1})
             QVERIFY(!std::signbit(value));
     const QStringList run = {"homework-batch", "--seed", "5", "--time", "4"};
     QCOMPARE(run_batch(run + QStringList{option, "-0"}).out,
