@@ -194,7 +194,8 @@ void Glavnoe_okno::change_vosst_radio()
 
 void Glavnoe_okno::change_gruppa()
 {
-    if (ui->radioButton_g1->isChecked() || ui->radioButton_g2->isChecked()) {
+    const std::int32_t gruppa = checked_gruppa();
+    if (!has_fixed_laws(gruppa)) {
         ui->pushButton_generators->setEnabled(true);
         ui->radioButton_1_1->setEnabled(true);
         ui->radioButton_1_2->setEnabled(true);
@@ -203,9 +204,9 @@ void Glavnoe_okno::change_gruppa()
         ui->radioButton_2_3->setEnabled(true);
         change_bezotkaz_radio();
         change_vosst_radio();
-        set_gruppa(ui->radioButton_g1->isChecked() ? 0 : 1);
-    } else if (ui->radioButton_g3->isChecked()) {
-        set_gruppa(2);
+        set_gruppa(gruppa);
+    } else {
+        set_gruppa(gruppa);
         ui->pushButton_generators->setEnabled(false);
         ui->radioButton_1_1->setEnabled(false);
         ui->radioButton_1_2->setEnabled(false);
@@ -225,7 +226,7 @@ void Glavnoe_okno::change_gruppa()
         ui->doubleSpinBox2_sigma->setEnabled(false);
         ui->doubleSpinBox2_T->setEnabled(false);
     }
-    describe_parameters(checked_gruppa());
+    describe_parameters(gruppa);
 }
 
 std::int32_t Glavnoe_okno::checked_gruppa() const
