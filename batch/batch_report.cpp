@@ -20,36 +20,36 @@ void show_periods(Gistogramma &chart, const QList<Interval> &intervals, double m
 
 } // namespace
 
-QString templates_folder(const Batch_options &o)
+QString templates_folder(const Batch_options &options)
 {
-    if (!o.templates_dir.isEmpty())
-        return QDir(o.templates_dir).absolutePath();
+    if (!options.templates_dir.isEmpty())
+        return QDir(options.templates_dir).absolutePath();
     const QString here = QDir::currentPath();
     return holds_fragments(here) ? here : builtin_fragments_folder;
 }
 
-QString write_report(const Batch_options &o, const Figures &figures, const QList<Interval> &up,
+QString write_report(const Batch_options &options, const Figures &figures, const QList<Interval> &up,
                      const QList<Interval> &down, QString &error)
 {
-    const QDir out(QDir(o.report_dir).absolutePath());
+    const QDir out(QDir(options.report_dir).absolutePath());
     if (!out.mkpath(report_folder_name)) {
         error = "homework-batch: --report: cannot create the folder " + out.filePath(report_folder_name);
         return {};
     }
     Report_details details;
-    details.fio = o.student;
-    details.variant = static_cast<std::int16_t>(o.variant);
-    details.prepod = o.teacher;
-    details.year = o.year;
-    const QString templates = templates_folder(o);
+    details.fio = options.student;
+    details.variant = static_cast<std::int16_t>(options.variant);
+    details.prepod = options.teacher;
+    details.year = options.year;
+    const QString templates = templates_folder(options);
     Gistogramma up_chart(nullptr);
     Gistogramma down_chart(nullptr);
     show_periods(up_chart, up, figures.max_up, up_histogram_title);
     show_periods(down_chart, down, figures.max_down, down_histogram_title);
     const QList<Report_picture> pictures = report_pictures(histogram_pictures(up_chart, down_chart),
-                                                           out.filePath(report_folder_name), o.assignment.gruppa);
+                                                           out.filePath(report_folder_name), options.assignment.gruppa);
     const Report_outcome outcome =
-        assemble_report(details, o.assignment, {figures.t0, figures.tv, figures.kg},
+        assemble_report(details, options.assignment, {figures.t0, figures.tv, figures.kg},
                         templates, out.path(), pictures);
     if (outcome.kind == Report_outcome::Kind::Written)
         return out.filePath(report_document_name);
