@@ -161,9 +161,9 @@ double Test_grafik::paint_sample(QPaintDevice &on, const Test_chart_layout &layo
     for (int i = 0; i < bin_count; ++i) {
         const double raised = bins.counts[i] / full_count * layout.plot_height;
         // Nothing counted leaves 0 / 0: such bars have no height.
-        const int h = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
+        const int bar_height = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
         painter.drawRect(layout.margin + (i * layout.plot_width) / bin_count, base,
-                         layout.plot_width / bin_count, -h);
+                         layout.plot_width / bin_count, -bar_height);
     }
     counts = bins.counts;
     return y_top;

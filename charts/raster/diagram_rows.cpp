@@ -317,7 +317,7 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, c
         return;
 
     // Rows overlap only in frames too low for their gaps; where they do, the
-    // later record wins, as it would when drawn.
+    // later record wins, as it would when painted.
     QImage layer(width, int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     std::vector<Covering_row> covering;
@@ -388,9 +388,9 @@ bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const 
     return true;
 }
 
-// Every record drawn with QPainter in list order, as at ratios where the
+// Every record painted with QPainter in list order, as at ratios where the
 // painter's pixels are not worked out here; of the records of one rectangle
-// only the last is drawn (see Rect_set): a dense run gives few rectangles.
+// only the last is painted (see Rect_set): a dense run gives few rectangles.
 void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_lists &lists,
                   const Pixel_scale &pixels, QColor up, QColor down)
 {

@@ -261,9 +261,9 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
     }
 }
 
-// Every bar drawn with QPainter in order, as at ratios where the painter's
+// Every bar painted with QPainter in order, as at ratios where the painter's
 // pixels are not worked out here; of bars of one rectangle only the last is
-// drawn (see Rect_set): more bars than pixels give few rectangles.
+// painted (see Rect_set): more bars than pixels give few rectangles.
 void draw_bars_plainly(QPainter &painter, const Bar_source &source, QColor outline, QColor fill)
 {
     const Histogram_layout &layout = source.layout;
