@@ -9,8 +9,8 @@
 
 struct Test_chart_layout;
 
-// Empirical density of a fresh sample of one stage's law, sampled at every
-// paint with the law and parameters the store holds then; on request with the
+// Empirical density of one stage's law, from a fresh sample at every paint
+// with the law and parameters the store holds then; on request with the
 // density the law as drawn gives each bar (sampled_bins.h) over it.
 class Test_grafik : public Grafik
 {
