@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart_colours.h"
+#include "raster/plot_frame.h"
 
 #include <QPoint>
 #include <QSize>
@@ -24,3 +25,6 @@ struct Diagram_layout
 
 // element_count: the element rows, as the store holds them when the diagram is painted.
 Diagram_layout diagram_layout(QSize size, int element_count, const QString &title);
+
+// The frame of a chart of this layout (raster/plot_frame.h).
+Plot_frame plot_frame(const Diagram_layout &layout);

@@ -2,7 +2,7 @@
 
 #include "Grafik.h"
 
-struct Device_pixels;
+class QPainter;
 struct Diagram_layout;
 
 // Time diagram of one run: a row of rectangles per element and one for the
@@ -15,20 +15,17 @@ public:
 
     void set_t_max(double t_max);
 
-    // One list of records, drawn in list order.
+    // One list of records, painted in list order.
     void set_intervals(const QList<Interval> &intervals) override;
-    // Three shared lists, drawn as their concatenation elem, up, down would
+    // Three shared lists, painted as their concatenation elem, up, down would
     // be, without building it.
     void set_intervals(const QList<Interval> &elem, const QList<Interval> &up,
                        const QList<Interval> &down);
 
 private:
     void paint(QPaintDevice &on) override;
-    void draw_frame(QPaintDevice &on, const Diagram_layout &layout) const;
-    // Draws what drawing every record in list order would, at a cost that
-    // follows the pixels, not the records, where the device's ratio lets the
-    // pixels be worked out here; elsewhere draws the records.
-    void draw_intervals(QPaintDevice &on, const Diagram_layout &layout, const Device_pixels &device) const;
+    // The time axis's ends and the rows' numbers.
+    void paint_axes(QPainter &p, const Diagram_layout &layout) const;
 
     double t_max = 0.0;
     QList<Interval> up_intervals;

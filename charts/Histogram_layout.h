@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart_colours.h"
+#include "raster/plot_frame.h"
 
 #include <QColor>
 #include <QPoint>
@@ -29,3 +30,6 @@ struct Histogram_layout
 
 // No bars (bar_count 0 or below) have no width and no gap.
 Histogram_layout histogram_layout(QSize size, int bar_count, const QString &title);
+
+// The frame of a chart of this layout (raster/plot_frame.h).
+Plot_frame plot_frame(const Histogram_layout &layout);

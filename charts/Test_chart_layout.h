@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Chart_colours.h"
+#include "raster/plot_frame.h"
 #include "model/Task_params.h"
 
 #include <QPoint>
@@ -26,3 +27,6 @@ struct Test_chart_layout
 // kind and params: the sampled stage's law, as the store holds it when the chart is painted.
 Test_chart_layout test_chart_layout(QSize size, Dist_kind kind, const Stage_params &params,
                                     const QString &title);
+
+// The frame of a chart of this layout (raster/plot_frame.h).
+Plot_frame plot_frame(const Test_chart_layout &layout);

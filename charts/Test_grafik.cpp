@@ -3,9 +3,10 @@
 #include "Device_pixels.h"
 #include "Test_chart_layout.h"
 #include "model/generators.h"
-#include "raster/Bin_index.h"
 #include "platform/cpu_state.h"
+#include "raster/Bin_index.h"
 #include "raster/pixel_math.h"
+#include "raster/plot_frame.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -29,13 +30,13 @@ struct Bins
     int counted = 0;
 };
 
-// The values are drawn a block at a time and sorted afterwards: sorting
+// The values are sampled a block at a time and sorted afterwards: sorting
 // each value as it comes makes every draw wait for the one before to be
 // counted. Neighbouring values mostly fall into one bin; counting them in
 // separate lanes keeps each increment from waiting for the one before.
-// draw(out, n) fills out[0..n-1] with the next n values.
-template <typename Draw>
-Bins sort_into_bins(int sample_count, double x_max, Draw draw)
+// sample(out, n) fills out[0..n-1] with the next n values.
+template <typename Sample>
+Bins sort_into_bins(int sample_count, double x_max, Sample sample)
 {
     constexpr int block = 512;
     constexpr int lanes = 8;
@@ -44,7 +45,7 @@ Bins sort_into_bins(int sample_count, double x_max, Draw draw)
     std::array<std::array<int, bin_count>, lanes> counts{};
     for (int done = 0; done < sample_count;) {
         const int n = std::min(block, sample_count - done);
-        draw(values.data(), n);
+        sample(values.data(), n);
         for (int k = 0; k < n; ++k) {
             const int bin = bin_of(values[k]);
             if (bin >= 0)
@@ -86,7 +87,7 @@ const Bin_counts &Test_grafik::bin_counts() const
     return counts;
 }
 
-const Drawn_bins &Test_grafik::law_bins()
+const Sampled_bins &Test_grafik::law_bins()
 {
     return law_cache.bins(painted_kind, painted_params, painted_x_max);
 }
@@ -100,47 +101,36 @@ void Test_grafik::paint(QPaintDevice &on)
     painted_kind = kind;
     painted_params = params;
     painted_x_max = layout.x_max;
-    draw_frame(on, layout);
-    const double y_top = draw_sample(on, layout, kind, params);
+    paint_plot_frame(on, plot_frame(layout), brush_white, title);
+    const double y_top = paint_sample(on, layout, kind, params);
     if (density_shown)
-        draw_density(on, layout, y_top);
+        paint_density(on, layout, y_top);
     if (painted)
         painted();
 }
 
-void Test_grafik::draw_frame(QPaintDevice &on, const Test_chart_layout &l) const
-{
-    QPainter painter(&on);
-    painter.setPen(l.colours.line);
-    painter.setBrush(brush_white);
-    painter.drawRect(QRect(QPoint(0, 0), QPoint(l.size.width() - 1, l.size.height() - 1)));
-    painter.drawRect(l.margin, l.margin, l.plot_width, l.plot_height);
-    painter.setPen(l.colours.text);
-    painter.drawText(l.title_at, title);
-}
-
 // Keeps the sample's counts; returns the density at the plot's top edge.
-double Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Dist_kind kind,
-                                const Stage_params &p)
+double Test_grafik::paint_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
+                                 const Stage_params &params)
 {
-    const double x_max = l.x_max;
+    const double x_max = layout.x_max;
     clear_avx_upper_state();
     Bins bins;
     switch (kind) {
     case DIST_NORM:
         bins = sort_into_bins(sample_count, x_max,
-                              [&](double *out, int n) { rand_norm_n(p.t1, p.sigma, out, n); });
+                              [&](double *out, int n) { rand_norm_n(params.t1, params.sigma, out, n); });
         break;
     case DIST_VEIB:
         bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
             for (int k = 0; k < n; ++k)
-                out[k] = rand_veib(p.niu, p.t1);
+                out[k] = rand_veib(params.niu, params.t1);
         });
         break;
     default:
         bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
             for (int k = 0; k < n; ++k)
-                out[k] = rand_exp(p.liambda);
+                out[k] = rand_exp(params.liambda);
         });
         break;
     }
@@ -156,22 +146,24 @@ double Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Di
         y_top = 1;
 
     QPainter painter(&on);
-    painter.setPen(l.colours.text);
+    painter.setPen(layout.colours.text);
     painter.setBrush(brush_red);
-    const int axis_y = l.margin + l.plot_height + 12;
-    painter.drawText(l.margin - 2, axis_y, QStringLiteral("0"));
+    const int axis_y = layout.margin + layout.plot_height + 12;
+    painter.drawText(layout.margin - 2, axis_y, QStringLiteral("0"));
     const QString x_max_text = QString::number(x_max, 'g', 6);
-    painter.drawText(l.margin + l.plot_width - 4 * int(x_max_text.size()), axis_y, x_max_text);
-    painter.drawText(l.margin - 15, l.margin - 2, QString::number(y_top, 'g', 6));
+    painter.drawText(layout.margin + layout.plot_width - 4 * int(x_max_text.size()), axis_y,
+                     x_max_text);
+    painter.drawText(layout.margin - 15, layout.margin - 2, QString::number(y_top, 'g', 6));
 
-    painter.setPen(l.colours.line);
+    painter.setPen(layout.colours.line);
     const double full_count = y_top * area;
-    const int base = l.margin + l.plot_height;
+    const int base = layout.margin + layout.plot_height;
     for (int i = 0; i < bin_count; ++i) {
-        const double raised = bins.counts[i] / full_count * l.plot_height;
+        const double raised = bins.counts[i] / full_count * layout.plot_height;
         // Nothing counted leaves 0 / 0: such bars have no height.
-        const int h = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
-        painter.drawRect(l.margin + (i * l.plot_width) / bin_count, base, l.plot_width / bin_count, -h);
+        const int bar_height = has_pixel(raised) ? int(truncate_pixel(raised)) : 0;
+        painter.drawRect(layout.margin + (i * layout.plot_width) / bin_count, base,
+                         layout.plot_width / bin_count, -bar_height);
     }
     counts = bins.counts;
     return y_top;
@@ -179,27 +171,29 @@ double Test_grafik::draw_sample(QPaintDevice &on, const Test_chart_layout &l, Di
 
 // The height each bar has on average, in the bars' own scale: the expected
 // count n p of a bar over the count y_top w n at the top edge, for bars w wide.
-void Test_grafik::draw_density(QPaintDevice &on, const Test_chart_layout &l, double y_top)
+void Test_grafik::paint_density(QPaintDevice &on, const Test_chart_layout &layout, double y_top)
 {
-    const Drawn_bins &law = law_bins();
-    if (!(law.on_axis > 0) || l.plot_width < 2 || l.plot_height < 2)
+    const Sampled_bins &law = law_bins();
+    if (!(law.on_axis > 0) || layout.plot_width < 2 || layout.plot_height < 2)
         return;
-    const double pixels_per_probability = l.plot_height / (y_top * (l.x_max / bin_count));
-    const int base = l.margin + l.plot_height;
+    const double pixels_per_probability = layout.plot_height / (y_top * (layout.x_max / bin_count));
+    const int base = layout.margin + layout.plot_height;
     // Far enough past the plot's edges for a line that leaves it to keep its slope inside.
-    const double lowest = base + 4.0 * l.plot_height;
-    const double highest = l.margin - 4.0 * l.plot_height;
+    const double lowest = base + 4.0 * layout.plot_height;
+    const double highest = layout.margin - 4.0 * layout.plot_height;
     QPolygonF line;
     for (int i = 0; i < bin_count; ++i) {
         const double y = base - law.probability[i] * pixels_per_probability;
         if (!std::isfinite(y))
             return;
-        const double x = l.margin + (i * l.plot_width) / bin_count + (l.plot_width / bin_count) / 2.0;
+        const double x =
+            layout.margin + (i * layout.plot_width) / bin_count + (layout.plot_width / bin_count) / 2.0;
         line.append(QPointF(x, std::clamp(y, highest, lowest)));
     }
     QPainter painter(&on);
     // Inside the plot's outline, which stays whole.
-    painter.setClipRect(l.margin + 1, l.margin + 1, l.plot_width - 1, l.plot_height - 1);
+    painter.setClipRect(layout.margin + 1, layout.margin + 1, layout.plot_width - 1,
+                        layout.plot_height - 1);
     painter.setPen(QPen(density_colour, 2));
     painter.drawPolyline(line);
 }

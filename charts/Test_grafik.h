@@ -1,17 +1,17 @@
 #pragma once
 
-#include "Drawn_bins_cache.h"
 #include "Grafik.h"
-#include "drawn_bins.h"
+#include "Sampled_bins_cache.h"
 #include "model/Task_params.h"
+#include "sampled_bins.h"
 
 #include <functional>
 
 struct Test_chart_layout;
 
-// Empirical density of a fresh sample of one stage's law, drawn at every
-// paint with the law and parameters the store holds then; on request with the
-// density the law as drawn gives each bar (drawn_bins.h) over it.
+// Empirical density of one stage's law, from a fresh sample at every paint
+// with the law and parameters the store holds then; on request with the
+// density the law as drawn gives each bar (sampled_bins.h) over it.
 class Test_grafik : public Grafik
 {
 public:
@@ -25,16 +25,15 @@ public:
     // The last paint's sample in its bins; all 0 before the first paint.
     const Bin_counts &bin_counts() const;
     // The bins of the law, parameters and axis of the last paint.
-    const Drawn_bins &law_bins();
+    const Sampled_bins &law_bins();
 
     int sample_count = 1000;
 
 private:
     void paint(QPaintDevice &on) override;
-    void draw_frame(QPaintDevice &on, const Test_chart_layout &layout) const;
-    double draw_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
-                       const Stage_params &params);
-    void draw_density(QPaintDevice &on, const Test_chart_layout &layout, double y_top);
+    double paint_sample(QPaintDevice &on, const Test_chart_layout &layout, Dist_kind kind,
+                        const Stage_params &params);
+    void paint_density(QPaintDevice &on, const Test_chart_layout &layout, double y_top);
 
     Stage stage = STAGE_BEZOTKAZ;
     bool density_shown = false;
@@ -43,5 +42,5 @@ private:
     Dist_kind painted_kind = DIST_EXP;
     Stage_params painted_params;
     double painted_x_max = 0.0;
-    Drawn_bins_cache law_cache;
+    Sampled_bins_cache law_cache;
 };

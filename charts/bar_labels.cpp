@@ -110,14 +110,14 @@ void draw_bar_labels(QPainter &painter, int count, const std::function<int(int)>
     Digit_advances advances;
     if (digit_glyphs.size() != 10 || digit_advances.size() != 10) {
         const QFontMetricsF metrics(painter.font());
-        for (int d = 0; d < 10; ++d)
-            advances[d] = metrics.horizontalAdvance(QChar(u'0' + d));
+        for (int digit = 0; digit < 10; ++digit)
+            advances[digit] = metrics.horizontalAdvance(QChar(u'0' + digit));
         for (int i : bar_labels_shown(count, x, advances))
             painter.drawText(x(i), y, QString::number(i));
         return;
     }
-    for (int d = 0; d < 10; ++d)
-        advances[d] = digit_advances[d].x();
+    for (int digit = 0; digit < 10; ++digit)
+        advances[digit] = digit_advances[digit].x();
 
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -128,10 +128,10 @@ void draw_bar_labels(QPainter &painter, int count, const std::function<int(int)>
             digits[length++] = rest % 10;
         QPointF at(x(i), y);
         while (length > 0) {
-            const int d = digits[--length];
-            glyphs.append(digit_glyphs[d]);
+            const int digit = digits[--length];
+            glyphs.append(digit_glyphs[digit]);
             positions.append(at);
-            at += digit_advances[d];
+            at += digit_advances[digit];
         }
     }
     QGlyphRun run;

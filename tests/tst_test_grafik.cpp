@@ -2,7 +2,7 @@
 
 #include "charts/Test_chart_layout.h"
 #include "charts/Test_grafik.h"
-#include "charts/drawn_bins.h"
+#include "charts/sampled_bins.h"
 #include "model/Task_params.h"
 #include "model/chi_square.h"
 #include "model/generators.h"
@@ -447,13 +447,13 @@ private slots:
         expected[14] = 500;
         QCOMPARE(chart.bin_counts(), expected);
         // The law of that paint, on its axis to 6.
-        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
         // The store's law changes; the bins stay those of the last paint until the next.
         set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 2, 0, 0));
-        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
         chart.draw(nullptr);
         QCOMPARE(paints, 2);
-        QCOMPARE(chart.law_bins().probability, drawn_bins(DIST_EXP, law(0, 2, 0, 0), 3).probability);
+        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 2, 0, 0), 3).probability);
     }
 
     void a_seeded_sample_fits_its_law_data() { the_density_only_adds_its_line_data(); }

@@ -8,9 +8,9 @@
 #include <unordered_set>
 
 // Rectangles met so far. QPainter paints the same pixels for every drawing
-// of one rectangle with one pen width, so of rectangles drawn in order only
+// of one rectangle with one pen width, so of rectangles painted in order only
 // the last of each shows: going through them backwards, a rectangle met
-// before need not be drawn.
+// before need not be painted.
 class Rect_set
 {
 public:

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "drawn_bins.h"
+#include "sampled_bins.h"
 
 #include <optional>
 
-// The bins of the law last asked for (drawn_bins), found again only when the
+// The bins of the law last asked for (sampled_bins), found again only when the
 // law, its parameters or the axis change: they cost a pass over 32768 or
 // 393205 values, too much for every paint.
-class Drawn_bins_cache
+class Sampled_bins_cache
 {
 public:
-    const Drawn_bins &bins(Dist_kind kind, const Stage_params &params, double x_max);
+    const Sampled_bins &bins(Dist_kind kind, const Stage_params &params, double x_max);
 
 private:
     struct Key
@@ -22,5 +22,5 @@ private:
     static bool same(const Key &a, const Key &b);
 
     std::optional<Key> key;
-    Drawn_bins value;
+    Sampled_bins value;
 };

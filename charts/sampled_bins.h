@@ -6,14 +6,14 @@
 #include <array>
 
 // How the generator test chart's values fall into its bins over [0, x_max)
-// (raster/Bin_index.h), drawn as the chart draws them: by model/generators.h
+// (raster/Bin_index.h), sampled as the chart samples them: by model/generators.h
 // with no value drawn again and none clamped, and those without a bin dropped.
 // Exact sums over the uniforms U = r / 32767, r = 0..32767, the draws come from.
 
 using Bin_counts = std::array<int, Bin_index::bin_count>;
 using Bin_probabilities = std::array<double, Bin_index::bin_count>;
 
-struct Drawn_bins
+struct Sampled_bins
 {
     // P(bin i | the value has a bin): they sum to 1, or are all 0 when no value has a bin.
     Bin_probabilities probability{};
@@ -25,4 +25,4 @@ struct Drawn_bins
 // lo and hi (m - 6 sigma + sigma R / 32767), R the sum of twelve integers
 // uniform on 0..32767; the generator adds the twelve uniforms in doubles, so
 // a value within a few ulps of a bin edge may fall on its other side there.
-Drawn_bins drawn_bins(Dist_kind kind, const Stage_params &params, double x_max);
+Sampled_bins sampled_bins(Dist_kind kind, const Stage_params &params, double x_max);

@@ -1,6 +1,6 @@
-#include "charts/Drawn_bins_cache.h"
+#include "charts/Sampled_bins_cache.h"
 #include "charts/Test_chart_layout.h"
-#include "charts/drawn_bins.h"
+#include "charts/sampled_bins.h"
 #include "charts/raster/Bin_index.h"
 #include "model/chi_square.h"
 #include "model/generators.h"
@@ -96,7 +96,7 @@ void one_uniform_laws()
 
 } // namespace
 
-class Tst_drawn_bins : public QObject
+class Tst_sampled_bins : public QObject
 {
     Q_OBJECT
 
@@ -111,7 +111,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
         const double x_max = test_x_max(Dist_kind(kind), params);
-        const Drawn_bins bins = drawn_bins(Dist_kind(kind), params, x_max);
+        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, x_max);
         const Bin_counts counts = counted_over_every_r(
             [&] { return kind == DIST_EXP ? rand_exp(params.liambda) : rand_veib(params.niu, params.t1); },
             x_max);
@@ -132,7 +132,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
         const double x_max = test_x_max(Dist_kind(kind), params);
-        const Drawn_bins bins = drawn_bins(Dist_kind(kind), params, x_max);
+        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, x_max);
         const double within = 3 / uniforms;
         const double total = continuous_cdf(Dist_kind(kind), params, x_max);
         QVERIFY2(std::abs(bins.on_axis - total) < within, qPrintable(QString::number(bins.on_axis)));
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(Stage_params, params);
         const double x_max = test_x_max(DIST_NORM, params);
-        const Drawn_bins bins = drawn_bins(DIST_NORM, params, x_max);
+        const Sampled_bins bins = sampled_bins(DIST_NORM, params, x_max);
         const auto cdf = [&](double x) { return irwin_hall_cdf((x - (params.t1 - 6 * params.sigma)) / params.sigma); };
         const double width = x_max / bin_count;
         // Bin 0 takes the values down to -width, as the index truncates toward 0.
@@ -186,7 +186,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
-        const Drawn_bins bins = drawn_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
+        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
         double total = 0.0;
         for (const double p : bins.probability)
             total += p;
@@ -209,7 +209,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
-        const Drawn_bins bins = drawn_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
+        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
         QCOMPARE(bins.on_axis, 0.0);
         for (const double p : bins.probability)
             QCOMPARE(p, 0.0);
@@ -218,7 +218,7 @@ private slots:
     void a_normal_without_deviation_fills_one_bin()
     {
         // m = 10 on an axis to 20: every value in the middle bin.
-        const Drawn_bins bins = drawn_bins(DIST_NORM, law(0, 0, 0, 10), 20);
+        const Sampled_bins bins = sampled_bins(DIST_NORM, law(0, 0, 0, 10), 20);
         QCOMPARE(bins.on_axis, 1.0);
         QCOMPARE(bins.probability[63], 1.0);
     }
@@ -251,7 +251,7 @@ private slots:
                 }
             },
             x_max, 1 << 22);
-        const std::optional<Pearson_fit> fit = pearson_fit(counts, drawn_bins(Dist_kind(kind), params, x_max).probability);
+        const std::optional<Pearson_fit> fit = pearson_fit(counts, sampled_bins(Dist_kind(kind), params, x_max).probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
         QVERIFY(fit->degrees_of_freedom > 30);
@@ -263,22 +263,22 @@ private slots:
         const Stage_params normal = law(0, 0, 5, 10);
         const double x_max = test_x_max(DIST_NORM, normal);
         const Bin_counts counts = sample_counts([] { return rand_exp(0.1); }, x_max, 4096);
-        const std::optional<Pearson_fit> fit = pearson_fit(counts, drawn_bins(DIST_NORM, normal, x_max).probability);
+        const std::optional<Pearson_fit> fit = pearson_fit(counts, sampled_bins(DIST_NORM, normal, x_max).probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value < 1e-100, qPrintable(QString::number(fit->p_value)));
     }
 
     void the_cache_follows_every_change_of_law()
     {
-        Drawn_bins_cache cache;
-        const auto same = [](const Drawn_bins &a, const Drawn_bins &b) {
+        Sampled_bins_cache cache;
+        const auto same = [](const Sampled_bins &a, const Sampled_bins &b) {
             return a.on_axis == b.on_axis && a.probability == b.probability;
         };
         const auto check = [&](Dist_kind kind, const Stage_params &params, double x_max) {
-            QVERIFY(same(cache.bins(kind, params, x_max), drawn_bins(kind, params, x_max)));
+            QVERIFY(same(cache.bins(kind, params, x_max), sampled_bins(kind, params, x_max)));
         };
         check(DIST_EXP, law(0, 0.25, 0, 0), 24);
-        const Drawn_bins *first = &cache.bins(DIST_EXP, law(0, 0.25, 0, 0), 24);
+        const Sampled_bins *first = &cache.bins(DIST_EXP, law(0, 0.25, 0, 0), 24);
         QCOMPARE(&cache.bins(DIST_EXP, law(0, 0.25, 0, 0), 24), first);
         check(DIST_EXP, law(0, 0.5, 0, 0), 24);
         check(DIST_EXP, law(0, 0.5, 0, 0), 12);
@@ -291,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Tst_drawn_bins)
-#include "tst_drawn_bins.moc"
+QTEST_MAIN(Tst_sampled_bins)
+#include "tst_sampled_bins.moc"

@@ -1,0 +1,436 @@
+#include "diagram_rows.h"
+
+#include "Pixel_scale.h"
+#include "Rect_set.h"
+#include "charts/Device_pixels.h"
+#include "charts/Diagram_layout.h"
+#include "platform/cpu_state.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// How the last record touching a pixel column of a row paints that column.
+enum Column_look : std::uint8_t {
+    look_solid = 1,    // element row: outline and fill of one colour
+    look_edge = 2,     // system row, left or right end: all outline
+    look_interior = 3, // system row: outline at top and bottom, fill between
+};
+constexpr std::uint8_t look_kind = 3;
+constexpr std::uint8_t look_failed = 4;
+
+// The deciding record of a pixel: its list position above its look, so the
+// larger of two decisions is the later record's; 0 is none.
+using Column_decision = std::uint64_t;
+constexpr int look_bits = 3;
+
+Column_decision decide(std::int64_t position, std::uint8_t look)
+{
+    return (std::uint64_t(position) << look_bits) | look;
+}
+
+std::uint8_t look_of(Column_decision decision)
+{
+    return std::uint8_t(decision & ((1u << look_bits) - 1));
+}
+
+// All rectangles of one row share their vertical span, so a pixel column of
+// the row shows only the last record (in list order) that touches it. The
+// rows at the span's ends are decided apart where the painter paints fewer
+// of their pixels: at scale 1 it leaves the bottom right corner of a
+// rectangle unpainted when the rectangle reaches past the device's left or
+// top edge (see corner_unpainted); at scale 2 the outline is two pixels
+// thick about each edge, and its top and bottom rows leave out their left
+// pixel.
+struct Row_columns
+{
+    bool visible = false;
+    bool outlined = false;   // the system row: default pen
+    std::int64_t height = 0; // of every rectangle of the row, logical; 0 paints lines
+    std::int64_t top = 0;    // device pixel rows covered, inclusive
+    std::int64_t bottom = 0;
+    // Starts known to give the column fast_column, which saves the division
+    // for the many records that share a pixel.
+    double fast_low = 1;
+    double fast_high = 0;
+    std::int64_t fast_column = 0;
+    std::vector<Column_decision> columns; // one per device pixel column
+    // Scale 1: the bottom row, only when some corner is left out. Scale 2:
+    // the top and bottom rows.
+    std::vector<Column_decision> edge_rows;
+};
+
+// The device pixels row row_number covers at a scale of 1 or 2 device pixels
+// to a logical one: at 2 a rectangle spans [2t - 1, 2b], a line of no height
+// [2t - 1, 2t], for its logical top t and bottom b.
+template <int scale>
+Row_columns make_row(const Diagram_layout &layout, std::int64_t row_number, QSize device)
+{
+    Row_columns row;
+    const double top = (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * row_number;
+    if (!has_pixel(top))
+        return row;
+    const std::int64_t y = truncate_pixel(top);
+    row.height = truncate_pixel(layout.row_height);
+    const std::int64_t upper = std::min(y, y + row.height);
+    const std::int64_t lower = std::max(y, y + row.height);
+    row.top = scale * upper - (scale - 1);
+    row.bottom = row.height == 0 ? scale * upper : scale * lower;
+    row.outlined = row_number == layout.row_count;
+    row.visible = row.bottom >= 0 && row.top < device.height() && device.width() > 0;
+    if (row.visible) {
+        row.columns.assign(device.width(), 0);
+        if constexpr (scale == 2)
+            row.edge_rows.assign(device.width(), 0);
+    }
+    return row;
+}
+
+// Rows by number. The program's rows are small numbers, built up front;
+// others are built on first use.
+template <int scale>
+class Row_table
+{
+public:
+    Row_table(const Diagram_layout &layout, QSize device) : layout(layout), device(device)
+    {
+        for (std::size_t row_number = 0; row_number < small_rows.size(); ++row_number)
+            small_rows[row_number] = build(std::int64_t(row_number));
+    }
+
+    // Null for a row that shows nowhere on the device.
+    Row_columns *find(std::int64_t row_number)
+    {
+        if (std::uint64_t(row_number) < small_rows.size()) [[likely]]
+            return small_rows[row_number];
+        return find_other(row_number);
+    }
+
+    const std::deque<Row_columns> &visible() const { return rows; }
+
+    void start_bottom_pixels()
+    {
+        for (Row_columns &row : rows)
+            row.edge_rows.assign(device.width(), 0);
+    }
+
+private:
+    Q_NEVER_INLINE Row_columns *find_other(std::int64_t row_number)
+    {
+        const auto [place, inserted] = other_rows.try_emplace(row_number, nullptr);
+        if (inserted)
+            place->second = build(row_number);
+        return place->second;
+    }
+
+    Row_columns *build(std::int64_t row_number)
+    {
+        Row_columns row = make_row<scale>(layout, row_number, device);
+        if (!row.visible)
+            return nullptr;
+        rows.push_back(std::move(row));
+        return &rows.back();
+    }
+
+    Diagram_layout layout;
+    QSize device;
+    std::array<Row_columns *, 16> small_rows;
+    std::unordered_map<std::int64_t, Row_columns *> other_rows;
+    std::deque<Row_columns> rows; // stable addresses
+};
+
+struct Look_colours
+{
+    QRgb outline; // the system row's outline
+    QRgb up;
+    QRgb down;
+};
+
+QRgb pixel_colour(const Look_colours &colours, std::uint8_t look, bool outline_line)
+{
+    const QRgb fill = (look & look_failed) ? colours.down : colours.up;
+    switch (look & look_kind) {
+    case look_edge:
+        return colours.outline;
+    case look_interior:
+        return outline_line ? colours.outline : fill;
+    default:
+        return fill;
+    }
+}
+
+enum class Decided { columns, bottom_pixels };
+
+// Decides device columns [from, to] of a row, as far as the device reaches.
+inline void decide_span(Column_decision *columns, std::int64_t from, std::int64_t to, int width,
+                        Column_decision decision)
+{
+    for (std::int64_t column = std::max<std::int64_t>(from, 0);
+         column <= std::min<std::int64_t>(to, width - 1); ++column)
+        columns[column] = decision;
+}
+
+// One pass over the records in list order, at a scale of 1 or 2 device
+// pixels to a logical one. At 1 the columns pass decides whole columns and
+// tells whether any rectangle leaves its corner out; only then does a second
+// pass decide the bottom pixels, skipping those corners. At 2 the columns
+// pass decides the end rows as well: no corner is left out at the device's
+// edge there. width: in device pixels.
+template <int scale, Decided decided>
+bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pixel_scale &pixels,
+                    int margin, int width, QPoint device_offset)
+{
+    bool corners_left_out = false;
+    double no_width_low;
+    double no_width_high;
+    pixels.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
+    std::int64_t position = 0;
+    for (const QList<Interval> *list : lists) {
+        for (const Interval &interval : *list) {
+            const std::int64_t order = position++;
+            Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
+            if (!row)
+                continue;
+            Column_decision *const columns = decided == Decided::columns
+                                                 ? row->columns.data()
+                                                 : row->edge_rows.data();
+            const std::uint8_t failed = interval.state ? 0 : look_failed;
+            const double length = interval.end - interval.start;
+            if (interval.start >= row->fast_low && interval.start <= row->fast_high
+                && length >= no_width_low && length <= no_width_high) {
+                // A line at the known column: all outline.
+                const std::int64_t column = row->fast_column;
+                const Column_decision edge =
+                    decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                if constexpr (scale == 1) {
+                    if (row->height != 0 && column >= 0 && column < width)
+                        columns[column] = edge;
+                } else if (row->height != 0) {
+                    decide_span(columns, 2 * column - 1, 2 * column, width, edge);
+                }
+                continue;
+            }
+            std::int64_t x;
+            std::int64_t w;
+            if (!pixels.pixel(interval.start, margin, x) || !pixels.pixel(length, 0, w))
+                continue;
+            pixels.same_pixel_range(interval.start, margin, x, row->fast_low, row->fast_high);
+            row->fast_column = x;
+            if (w == 0 && row->height == 0)
+                continue; // a rectangle of no width and no height paints nothing
+            const std::int64_t left = std::min(x, x + w);
+            const std::int64_t right = std::max(x, x + w);
+            if constexpr (scale == 1) {
+                if (right < 0 || left >= width)
+                    continue;
+                const bool corner = corner_unpainted(w, row->height, left, row->top, device_offset);
+                corners_left_out = corners_left_out || corner;
+                const std::int64_t from = std::max<std::int64_t>(left, 0);
+                const std::int64_t to = std::min<std::int64_t>(right, width - 1);
+                const Column_decision inside =
+                    decide(order, (row->outlined ? look_interior : look_solid) | failed);
+                const bool keeps_corner = decided == Decided::bottom_pixels && corner && right == to;
+                const Column_decision kept = keeps_corner ? columns[right] : 0;
+                for (std::int64_t column = from; column <= to; ++column)
+                    columns[column] = inside;
+                if (row->outlined) {
+                    const Column_decision edge = decide(order, look_edge | failed);
+                    if (left == from)
+                        columns[left] = edge;
+                    if (right == to)
+                        columns[right] = edge;
+                }
+                if (keeps_corner)
+                    columns[right] = kept; // not painted: it shows what the records before left
+            } else {
+                // Columns [2 left - 1, 2 right], two of outline at each end;
+                // the end rows start a column later. A line of no width is
+                // two columns beside left, between the end rows; one of no
+                // height is the end rows alone, over [2 left, 2 right - 1].
+                if (2 * right < 0 || 2 * left - 1 >= width)
+                    continue;
+                const Column_decision edge =
+                    decide(order, (row->outlined ? look_edge : look_solid) | failed);
+                if (w == 0) {
+                    decide_span(columns, 2 * left - 1, 2 * left, width, edge);
+                } else if (row->height == 0) {
+                    decide_span(row->edge_rows.data(), 2 * left, 2 * right - 1, width, edge);
+                } else {
+                    decide_span(columns, 2 * left - 1, 2 * right, width,
+                                decide(order, (row->outlined ? look_interior : look_solid) | failed));
+                    if (row->outlined) {
+                        decide_span(columns, 2 * left - 1, 2 * left, width, edge);
+                        decide_span(columns, 2 * right - 1, 2 * right, width, edge);
+                    }
+                    decide_span(row->edge_rows.data(), 2 * left, 2 * right, width, edge);
+                }
+            }
+        }
+    }
+    return corners_left_out;
+}
+
+// A row covering a device pixel row, with the decisions of that pixel row.
+struct Covering_row
+{
+    const Column_decision *decisions;
+    bool outline_line; // the outline's rows: all outline
+};
+
+// The records' rows painted from a layer computed at device resolution.
+template <int scale>
+void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, const Record_lists &lists,
+                const Pixel_scale &pixels, const Look_colours &colours)
+{
+    const int width = device.width();
+    const int height = device.height();
+    const QTransform to_device = painter.deviceTransform();
+    const QPoint device_offset(has_pixel(to_device.dx()) ? int(truncate_pixel(to_device.dx())) : 0,
+                               has_pixel(to_device.dy()) ? int(truncate_pixel(to_device.dy())) : 0);
+
+    Row_table<scale> rows(layout, device);
+    clear_avx_upper_state();
+    const bool corners_left_out = decide_columns<scale, Decided::columns>(lists, rows, pixels, layout.margin,
+                                                                          width, device_offset);
+    if (corners_left_out) {
+        rows.start_bottom_pixels();
+        decide_columns<scale, Decided::bottom_pixels>(lists, rows, pixels, layout.margin, width,
+                                                      device_offset);
+    }
+    std::vector<const Row_columns *> visible;
+    std::int64_t y_from = height;
+    std::int64_t y_to = -1;
+    for (const Row_columns &row : rows.visible()) {
+        visible.push_back(&row);
+        y_from = std::min(y_from, std::max<std::int64_t>(row.top, 0));
+        y_to = std::max(y_to, std::min<std::int64_t>(row.bottom, height - 1));
+    }
+    if (visible.empty())
+        return;
+
+    // Rows overlap only in frames too low for their gaps; where they do, the
+    // later record wins, as it would when painted.
+    QImage layer(width, int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    std::vector<Covering_row> covering;
+    for (std::int64_t y = y_from; y <= y_to; ++y) {
+        covering.clear();
+        for (const Row_columns *row : visible) {
+            if (row->top <= y && y <= row->bottom) {
+                const bool end_row = y == row->top || y == row->bottom;
+                const bool apart = scale == 1 ? corners_left_out && y == row->bottom : end_row;
+                const bool outline_line = y < row->top + scale || y > row->bottom - scale;
+                covering.push_back({apart ? row->edge_rows.data() : row->columns.data(), outline_line});
+            }
+        }
+        if (covering.empty())
+            continue;
+        auto *line = reinterpret_cast<QRgb *>(layer.scanLine(int(y - y_from)));
+        for (int column = 0; column < width; ++column) {
+            const Covering_row *shown = nullptr;
+            Column_decision decision = 0;
+            for (const Covering_row &row : covering) {
+                const Column_decision candidate = row.decisions[column];
+                if (candidate > decision) {
+                    shown = &row;
+                    decision = candidate;
+                }
+            }
+            if (shown)
+                line[column] = pixel_colour(colours, look_of(decision), shown->outline_line);
+        }
+    }
+    if constexpr (scale == 1) {
+        painter.drawImage(QPoint(0, int(y_from)), layer);
+    } else {
+        layer.setDevicePixelRatio(scale);
+        painter.drawImage(QPointF(0, double(y_from) / scale), layer);
+    }
+}
+
+// Where a record's rectangle stands, in logical pixels; false for one
+// without pixels or far off the device, which paints nothing there.
+bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const Interval &interval,
+                 QRect &rect)
+{
+    const double top =
+        (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * (interval.row + 1.0);
+    std::int64_t x;
+    std::int64_t w;
+    if (!has_pixel(top) || !pixels.pixel(interval.start, layout.margin, x)
+        || !pixels.pixel(interval.end - interval.start, 0, w))
+        return false;
+    const std::int64_t y = truncate_pixel(top);
+    const std::int64_t h = truncate_pixel(layout.row_height);
+    // A pixel of slack about the device for the outline's width.
+    constexpr std::int64_t slack = 2;
+    if (std::max(y, y + h) < -slack || std::min(y, y + h) > layout.size.height() + slack
+        || std::max(x, x + w) < -slack || std::min(x, x + w) > layout.size.width() + slack)
+        return false;
+    // Ends far past the device's left or right edge paint nothing that shows: brought in to
+    // where a rectangle's coordinates fit.
+    constexpr std::int64_t far = std::int64_t(1) << 24;
+    if (std::abs(x) > far || std::abs(x + w) > far) {
+        const std::int64_t left = std::clamp<std::int64_t>(std::min(x, x + w), -far, far);
+        const std::int64_t right = std::clamp<std::int64_t>(std::max(x, x + w), -far, far);
+        x = left;
+        w = right - left;
+    }
+    rect = QRect(int(x), int(y), int(w), int(h));
+    return true;
+}
+
+// Every record painted with QPainter in list order, as at ratios where the
+// painter's pixels are not worked out here; of the records of one rectangle
+// only the last is painted (see Rect_set): a dense run gives few rectangles.
+void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_lists &lists,
+                  const Pixel_scale &pixels, QColor up, QColor down)
+{
+    struct To_draw
+    {
+        QRect rect;
+        const Interval *record;
+    };
+    std::vector<To_draw> to_draw;
+    Rect_set seen;
+    for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
+        for (auto interval = (*list)->crbegin(); interval != (*list)->crend(); ++interval) {
+            QRect rect;
+            if (record_rect(layout, pixels, *interval, rect) && seen.insert(rect))
+                to_draw.push_back({rect, &*interval});
+        }
+    }
+    for (auto item = to_draw.rbegin(); item != to_draw.rend(); ++item) {
+        const QColor colour = item->record->state ? up : down;
+        painter.setBrush(colour);
+        painter.setPen(item->record->row + 1 == layout.row_count ? layout.colours.line : colour);
+        painter.drawRect(item->rect);
+    }
+}
+
+} // namespace
+
+void paint_diagram_rows(QPaintDevice &on, const Diagram_layout &layout, const Device_pixels &device,
+                        const Record_lists &lists, double t_max, QColor up, QColor down)
+{
+    QPainter painter(&on);
+    const Pixel_scale pixels(layout.plot_width, t_max);
+    if (!fast_painting_fits(device.ratio)) {
+        draw_records(painter, layout, lists, pixels, up, down);
+        return;
+    }
+    const Look_colours colours{qPremultiply(layout.colours.line.rgba()), qPremultiply(up.rgba()),
+                               qPremultiply(down.rgba())};
+    if (device.ratio == 2.0)
+        paint_rows<2>(painter, layout, device.device, lists, pixels, colours);
+    else
+        paint_rows<1>(painter, layout, device.device, lists, pixels, colours);
+}
