@@ -1,19 +1,19 @@
-# Fails when a file includes a header of a higher layer.
+# Fails when a file includes a header of a layer it may not include.
 # Usage: cmake -DLAYERS=<file> -DROOT=<source folder> -P check_layers.cmake
-# LAYERS sets <layer>_files (absolute paths) for every layer in layer_order,
-# lowest first, and <layer>_may_include for each: the layers it may include.
+# LAYERS sets, for every unit (a layer or a program) in units, <unit>_files
+# (absolute paths) and <unit>_may_include: the layers it may include.
 cmake_minimum_required(VERSION 3.25)
 include(${LAYERS})
 
-foreach(layer IN LISTS layer_order)
-    foreach(file IN LISTS ${layer}_files)
-        set(owner_of_${file} ${layer})
+foreach(unit IN LISTS units)
+    foreach(file IN LISTS ${unit}_files)
+        set(owner_of_${file} ${unit})
     endforeach()
 endforeach()
 
 set(faults 0)
-foreach(layer IN LISTS layer_order)
-    foreach(file IN LISTS ${layer}_files)
+foreach(unit IN LISTS units)
+    foreach(file IN LISTS ${unit}_files)
         if(NOT EXISTS "${file}")
             continue()
         endif()
@@ -33,9 +33,9 @@ foreach(layer IN LISTS layer_order)
                 continue() # generated (ui_*.h, *.moc) or outside the layers
             endif()
             set(included_layer ${owner_of_${target}})
-            if(NOT included_layer IN_LIST ${layer}_may_include)
+            if(NOT included_layer IN_LIST ${unit}_may_include)
                 file(RELATIVE_PATH shown "${ROOT}" "${file}")
-                message(SEND_ERROR "${shown} (${layer}) includes \"${name}\" of ${included_layer}")
+                message(SEND_ERROR "${shown} (${unit}) includes \"${name}\" of ${included_layer}")
                 math(EXPR faults "${faults} + 1")
             endif()
         endforeach()

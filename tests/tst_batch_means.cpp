@@ -283,5 +283,5 @@ void Tst_batch_means::slices_leave_the_totals_unchanged()
     QCOMPARE(bits(f.max_down), bits(g.max_down));
 }
 
-QTEST_MAIN(Tst_batch_means)
+QTEST_GUILESS_MAIN(Tst_batch_means)
 #include "tst_batch_means.moc"

@@ -136,5 +136,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(Tst_chi_square)
+QTEST_GUILESS_MAIN(Tst_chi_square)
 #include "tst_chi_square.moc"

@@ -135,8 +135,7 @@ QStringList files_in(const QString &folder)
 
 QString read_text(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : u"<missing>"_s;
+    return QString::fromUtf8(read_file(path));
 }
 
 // Presses OK with an opener that records what it is given and answers `opens`.
@@ -154,11 +153,6 @@ Dialog_action press_ok_recording(QList<QUrl> &opened, bool opens = true)
 const QString open_button = u"pushButton_open_report"_s;
 
 } // namespace
-
-// The tests of a report started outside a prepared folder need the documents folder in the scratch home.
-#define SKIP_WITHOUT_SCRATCH_DOCUMENTS()                                                                     \
-    if (!documents_in_scratch_home())                                                                        \
-        QSKIP("the documents folder is moved into a scratch folder only through HOME, on systems of XDG folders")
 
 class Tst_dialog_report : public QObject
 {

@@ -46,14 +46,6 @@ void write_file(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
 Report_details details()
 {
     return {u"Иванов И. И."_s, 7, u"Вельдамов"_s, 2013};

@@ -4,30 +4,12 @@
 #include "reporting/report_place.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-} // namespace
-
-// The tests that make the working folder need it in the scratch home.
-#define SKIP_WITHOUT_SCRATCH_DOCUMENTS()                                                                     \
-    if (work.isEmpty())                                                                                      \
-        QSKIP("the documents folder is moved into a scratch folder only through HOME, on systems of XDG folders")
 
 class Tst_report_place : public QObject
 {

@@ -159,9 +159,10 @@ void Tst_report_sample::sample_report()
     QCOMPARE(QImage(work.filePath(u"report/1.png"_s)).size(), QSize(700, 420));
     QCOMPARE(QImage(work.filePath(u"report/2.png"_s)).size(), QSize(700, 420));
 
+    // The document is checked above without a browser; only its rendering needs one.
     const QString chromium = QStandardPaths::findExecutable(u"chromium"_s);
-    QVERIFY2(!chromium.isEmpty(),
-             "chromium is not on PATH: the rendering check needs the Debian package chromium");
+    if (chromium.isEmpty())
+        QSKIP("chromium is not on PATH: the rendering check needs the Debian package chromium");
     QTemporaryDir profile;
     QVERIFY(profile.isValid());
     const QString shot = work.filePath(u"shot.png"_s);

@@ -1,8 +1,8 @@
+#include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "reporting/report_assembly.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,14 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
 
 } // namespace
 

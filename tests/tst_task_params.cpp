@@ -9,24 +9,48 @@ class Tst_task_params : public QObject
     Q_OBJECT
 
 private slots:
-    // Must run first: it reads the store before anything has written it.
+    void initTestCase();
     void start_values();
     void element_count_follows_group_data();
     void element_count_follows_group();
     void stages_are_independent();
     void returned_record_is_a_copy();
     void negative_zeros_are_stored_as_zeros();
+
+private:
+    // The store as the program starts with it, read before any test writes it,
+    // whichever tests run and in whatever order.
+    struct Store
+    {
+        double test_time = 0;
+        std::int16_t element_count = 0;
+        std::int32_t gruppa = -1;
+        Dist_kind kinds[2] = {};
+        Stage_params params[2];
+    };
+    Store at_start;
 };
+
+void Tst_task_params::initTestCase()
+{
+    at_start.test_time = get_test_time();
+    at_start.element_count = get_element_count();
+    at_start.gruppa = get_gruppa();
+    for (Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
+        at_start.kinds[stage] = get_dist_kind(stage);
+        at_start.params[stage] = get_stage_params(stage);
+    }
+}
 
 void Tst_task_params::start_values()
 {
-    QCOMPARE(get_test_time(), 1.0);
-    QCOMPARE(get_element_count(), std::int16_t(6));
-    QCOMPARE(get_gruppa(), 0);
-    QCOMPARE(get_dist_kind(STAGE_BEZOTKAZ), DIST_EXP);
-    QCOMPARE(get_dist_kind(STAGE_VOSST), DIST_EXP);
+    QCOMPARE(at_start.test_time, 1.0);
+    QCOMPARE(at_start.element_count, std::int16_t(6));
+    QCOMPARE(at_start.gruppa, 0);
+    QCOMPARE(at_start.kinds[STAGE_BEZOTKAZ], DIST_EXP);
+    QCOMPARE(at_start.kinds[STAGE_VOSST], DIST_EXP);
     for (Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
-        const Stage_params p = get_stage_params(stage);
+        const Stage_params &p = at_start.params[stage];
         QCOMPARE(p.niu, 0.0);
         QCOMPARE(p.t, 0.0);
         QCOMPARE(p.liambda, 0.0);

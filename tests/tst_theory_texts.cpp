@@ -90,5 +90,5 @@ void Tst_theory_texts::texts()
     QTEST(texts.deviation, "deviation_text");
 }
 
-QTEST_MAIN(Tst_theory_texts)
+QTEST_GUILESS_MAIN(Tst_theory_texts)
 #include "tst_theory_texts.moc"
