@@ -11,7 +11,7 @@
 
 namespace generators_detail {
 // r / 32767.0 for every r: a load is cheaper than a division and gives the
-// same double (rand_norm_2p20 takes 23 instead of 16 ms with the division).
+// same double, and rand_norm_2p20 is the faster for it.
 using Uniform_table = std::array<double, random_source::max_value + 1>;
 extern const Uniform_table uniform_values;
 } // namespace generators_detail

@@ -10,9 +10,9 @@ enum class Run_mode { Immediate, Wait_cursor, Background };
 inline constexpr double immediate_run_seconds = 0.2;
 inline constexpr double wait_cursor_run_seconds = 2.0;
 
-// The cost of one event of a run that keeps its records, measured with the
-// benchmarks: 35 ns for exponential laws, 43 ns for normal ones, 79 ns for
-// Weibull's; the slowest, so that no long run is taken for a short one.
+// The cost of one event of a run that keeps its records, as
+// simulation_with_records measures it for the slowest laws, Weibull's, so
+// that no long run is taken for a short one.
 inline constexpr double run_seconds_per_event = 80e-9;
 
 Run_mode run_mode(double expected_events, double seconds_per_event);
