@@ -24,14 +24,15 @@ Dist_kind checked_law(bool first, bool second)
 
 QString field_meaning(Stage stage, Stage_field field)
 {
-    const QString of_stage =
-        stage == STAGE_BEZOTKAZ ? QStringLiteral("наработки до отказа") : QStringLiteral("времени восстановления");
+    const QString of_stage = stage == STAGE_BEZOTKAZ ? QStringLiteral("наработки до отказа")
+                                                     : QStringLiteral("времени восстановления");
     switch (field) {
     case Stage_field::niu:
         return QStringLiteral("параметр формы закона Вейбулла ") + of_stage;
     case Stage_field::t:
         if (stage == STAGE_BEZOTKAZ)
-            return QStringLiteral("среднее нормального закона наработки до отказа последнего элемента");
+            return QStringLiteral(
+                "среднее нормального закона наработки до отказа последнего элемента");
         return QStringLiteral("интенсивность восстановления экспоненциального закона");
     case Stage_field::liambda:
         if (stage == STAGE_BEZOTKAZ)
@@ -59,8 +60,8 @@ QString unit_phrase(std::int32_t gruppa, Stage stage, Stage_field field)
 // "λ — интенсивность отказов экспоненциального закона. Единица: 10^-5 1/ч."
 QString parameter_tooltip(std::int32_t gruppa, Stage stage, Stage_field field)
 {
-    const QString text = QString::fromUtf8(field_name(stage, field)) + QStringLiteral(" — ") + field_meaning(stage, field) +
-                   QStringLiteral(". ");
+    const QString text = QString::fromUtf8(field_name(stage, field)) + QStringLiteral(" — ")
+                         + field_meaning(stage, field) + QStringLiteral(". ");
     const std::optional<QString> unit = field_unit(gruppa, stage, field);
     if (unit && !unit->isEmpty())
         return text + QStringLiteral("Единица: ") + *unit + QLatin1Char('.');
@@ -71,7 +72,8 @@ QString parameter_tooltip(std::int32_t gruppa, Stage stage, Stage_field field)
 
 } // namespace
 
-Glavnoe_okno::Glavnoe_okno(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Glavnoe_okno>())
+Glavnoe_okno::Glavnoe_okno(QWidget *parent) :
+    QWidget(parent), ui(std::make_unique<Ui_Glavnoe_okno>())
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
@@ -84,7 +86,8 @@ Glavnoe_okno::Glavnoe_okno(QWidget *parent) : QWidget(parent), ui(std::make_uniq
 
     grafiki_window = std::make_unique<Form_grafiki>();
 
-    connect(ui->pushButton_generators, &QPushButton::clicked, this, &Glavnoe_okno::show_generators_window);
+    connect(ui->pushButton_generators, &QPushButton::clicked, this,
+            &Glavnoe_okno::show_generators_window);
     connect(ui->pushButton_grafiki, &QPushButton::clicked, this, &Glavnoe_okno::start_analiz);
     connect(ui->pushButton_exit, &QPushButton::clicked, this, &Glavnoe_okno::_exit);
     for (QRadioButton *button : {ui->radioButton_1_1, ui->radioButton_1_2, ui->radioButton_1_3})
@@ -142,16 +145,22 @@ void Glavnoe_okno::start_analiz()
 
 Glavnoe_okno::Stage_controls Glavnoe_okno::bezotkaz_controls() const
 {
-    return {STAGE_BEZOTKAZ,         ui->radioButton_1_1,    ui->radioButton_1_2,
-            ui->doubleSpinBox1_liambda, ui->doubleSpinBox1_t, ui->doubleSpinBox1_niu,
-            ui->doubleSpinBox1_sigma,   ui->doubleSpinBox1_t1};
+    return {STAGE_BEZOTKAZ,           ui->radioButton_1_1,
+            ui->radioButton_1_2,      ui->doubleSpinBox1_liambda,
+            ui->doubleSpinBox1_t,     ui->doubleSpinBox1_niu,
+            ui->doubleSpinBox1_sigma, ui->doubleSpinBox1_t1};
 }
 
 Glavnoe_okno::Stage_controls Glavnoe_okno::vosst_controls() const
 {
-    return {STAGE_VOSST,                ui->radioButton_2_1,    ui->radioButton_2_2,
-            ui->doubleSpinBox2_liambda, ui->doubleSpinBox2_miu, ui->doubleSpinBox2_niu,
-            ui->doubleSpinBox2_sigma,   ui->doubleSpinBox2_T};
+    return {STAGE_VOSST,
+            ui->radioButton_2_1,
+            ui->radioButton_2_2,
+            ui->doubleSpinBox2_liambda,
+            ui->doubleSpinBox2_miu,
+            ui->doubleSpinBox2_niu,
+            ui->doubleSpinBox2_sigma,
+            ui->doubleSpinBox2_T};
 }
 
 QDoubleSpinBox *Glavnoe_okno::Stage_controls::box(Stage_field field) const
@@ -173,7 +182,8 @@ QDoubleSpinBox *Glavnoe_okno::Stage_controls::box(Stage_field field) const
 
 void Glavnoe_okno::change_law(const Stage_controls &controls)
 {
-    const Dist_kind kind = checked_law(controls.first_law->isChecked(), controls.second_law->isChecked());
+    const Dist_kind kind =
+        checked_law(controls.first_law->isChecked(), controls.second_law->isChecked());
     set_dist_kind(controls.stage, kind);
     controls.liambda->setEnabled(kind == DIST_EXP);
     controls.t->setEnabled(false);
@@ -242,9 +252,11 @@ void Glavnoe_okno::describe_parameters(std::int32_t gruppa)
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const Stage stage = parameter_inputs[i].stage;
         const Stage_field field = parameter_inputs[i].field;
-        const QString stage_title = (stage == STAGE_BEZOTKAZ ? ui->groupBox : ui->groupBox_2)->title();
-        boxes[i]->setAccessibleName(stage_title + QStringLiteral(": ") + QString::fromUtf8(field_name(stage, field)) +
-                                    QStringLiteral(", ") + unit_phrase(gruppa, stage, field));
+        const QString stage_title =
+            (stage == STAGE_BEZOTKAZ ? ui->groupBox : ui->groupBox_2)->title();
+        boxes[i]->setAccessibleName(stage_title + QStringLiteral(": ")
+                                    + QString::fromUtf8(field_name(stage, field))
+                                    + QStringLiteral(", ") + unit_phrase(gruppa, stage, field));
         const QString tooltip = parameter_tooltip(gruppa, stage, field);
         boxes[i]->setAccessibleDescription(tooltip);
         boxes[i]->setToolTip(tooltip);

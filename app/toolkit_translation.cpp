@@ -6,10 +6,12 @@
 
 bool install_toolkit_translation(QTranslator &translator)
 {
-    return install_toolkit_translation(translator, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return install_toolkit_translation(translator,
+                                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 bool install_toolkit_translation(QTranslator &translator, const QString &folder)
 {
-    return translator.load(QStringLiteral("qtbase_ru"), folder) && QCoreApplication::installTranslator(&translator);
+    return translator.load(QStringLiteral("qtbase_ru"), folder)
+           && QCoreApplication::installTranslator(&translator);
 }

@@ -38,22 +38,41 @@ struct Integer_option
     const char *description;
 };
 
-const Integer_option time_option = {"n", "time", "n", time_exponent_input.min, time_exponent_input.max,
+const Integer_option time_option = {"n",
+                                    "time",
+                                    "n",
+                                    time_exponent_input.min,
+                                    time_exponent_input.max,
                                     &Batch_options::time_exponent,
                                     "Test time 10^n hours, n from %1 to %2 (default %3)."};
 const Integer_option runs_option = {
-    nullptr, "runs", "N", 1, batch_max_runs, &Batch_options::runs,
+    nullptr,
+    "runs",
+    "N",
+    1,
+    batch_max_runs,
+    &Batch_options::runs,
     "Independent runs, each from its own stream of the seed, %1 to %2 (default %3); more than "
     "one prints each "
     "figure's mean and 95 % confidence interval."};
 const Integer_option threads_option = {
-    nullptr, "threads", "K", 1, batch_max_threads, &Batch_options::threads,
+    nullptr,
+    "threads",
+    "K",
+    1,
+    batch_max_threads,
+    &Batch_options::threads,
     "Runs at once, each on a thread of its own, %1 to %2 (default %3, this machine's cores); "
     "the results are the same for any number."};
-const Integer_option variant_option = {nullptr, "variant", "N", 1, 42, &Batch_options::variant,
+const Integer_option variant_option = {nullptr,
+                                       "variant",
+                                       "N",
+                                       1,
+                                       42,
+                                       &Batch_options::variant,
                                        "Report: variant number, %1 to %2 (default %3)."};
-const Integer_option year_option = {nullptr, "year", "N", 2012, 2042, &Batch_options::year,
-                                    "Report: year, %1 to %2 (default %3)."};
+const Integer_option year_option = {
+    nullptr, "year", "N", 2012, 2042, &Batch_options::year, "Report: year, %1 to %2 (default %3)."};
 
 struct Text_option
 {
@@ -67,9 +86,10 @@ struct Text_option
 const Text_option report_option = {
     "report", "DIR", &Batch_options::report_dir, true,
     "Writes the report of the (first) run into DIR/report: report.htm, 1.png, 2.png."};
-const Text_option templates_option = {"templates", "DIR", &Batch_options::templates_dir, true,
-                                      "Folder of the report's fragment files (default: the "
-                                      "current folder if it holds report1_variant.txt, else the set built into the program)."};
+const Text_option templates_option = {
+    "templates", "DIR", &Batch_options::templates_dir, true,
+    "Folder of the report's fragment files (default: the "
+    "current folder if it holds report1_variant.txt, else the set built into the program)."};
 const Text_option student_option = {"student", "name", &Batch_options::student, false,
                                     "Report: the student's name (default empty)."};
 const Text_option teacher_option = {"teacher", "name", &Batch_options::teacher, false,
@@ -195,12 +215,13 @@ std::vector<Value_option> value_options()
                                            integer.value_name),
                         QString("an integer from %1 to %2").arg(integer.min).arg(integer.max),
                         [&integer](const QString &value, Batch_options &options) {
-                            return parse_integer(value, integer.min, integer.max, options.*integer.field);
+                            return parse_integer(value, integer.min, integer.max,
+                                                 options.*integer.field);
                         }});
     };
     const auto add_text = [&](const Text_option &text) {
-        list.push_back({QCommandLineOption(text.name, text.description, text.value_name), "a folder",
-                        [&text](const QString &value, Batch_options &options) {
+        list.push_back({QCommandLineOption(text.name, text.description, text.value_name),
+                        "a folder", [&text](const QString &value, Batch_options &options) {
                             options.*text.field = value;
                             return !text.folder || !value.isEmpty();
                         }});
@@ -216,21 +237,22 @@ std::vector<Value_option> value_options()
                         return parse_group(value, options.assignment);
                     }});
     for (const Law_option &law : law_options)
-        list.push_back(
-            {QCommandLineOption(law.name,
-                                QString("%1, groups 0 and 1: %2 (default %3).")
-                                    .arg(law.description, one_of(law_keys()),
-                                         law_key(start.assignment.kinds[law.stage])),
-                                "law"),
-             one_of(law_keys()), [&law](const QString &value, Batch_options &options) {
-                 return parse_law(value, options.assignment.kinds[law.stage]);
-             }});
+        list.push_back({QCommandLineOption(law.name,
+                                           QString("%1, groups 0 and 1: %2 (default %3).")
+                                               .arg(law.description, one_of(law_keys()),
+                                                    law_key(start.assignment.kinds[law.stage])),
+                                           "law"),
+                        one_of(law_keys()), [&law](const QString &value, Batch_options &options) {
+                            return parse_law(value, options.assignment.kinds[law.stage]);
+                        }});
     for (const Input &input : parameter_inputs) {
-        const QString range = QString("%1 to %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0);
+        const QString range =
+            QString("%1 to %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0);
         list.push_back(
             {QCommandLineOption(
                  input.option,
-                 QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start), "x"),
+                 QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start),
+                 "x"),
              "a number from " + range, [&input](const QString &value, Batch_options &options) {
                  return parse_number(value, input, options.assignment.params[input.stage]);
              }});
@@ -316,8 +338,9 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     for (const Value_option &value_option : options) {
         const QCommandLineOption &option = value_option.option;
         if (parser.isSet(option) && !value_option.read(parser.value(option), given))
-            return fail(QString("homework-batch: --%1: expected %2, got \"%3\"")
-                            .arg(option.names().last(), value_option.expected, parser.value(option)));
+            return fail(
+                QString("homework-batch: --%1: expected %2, got \"%3\"")
+                    .arg(option.names().last(), value_option.expected, parser.value(option)));
     }
     given.assignment.test_time = test_time_of(given.time_exponent);
     given.json = parser.isSet(json);

@@ -28,7 +28,7 @@ struct Batch_options
     std::uint64_t seed = 0;
     int runs = 1;
     int threads = available_cores(); // runs at once
-    QString report_dir;    // empty: no report
+    QString report_dir;              // empty: no report
     QString templates_dir; // empty: the current folder's fragments, else the built-in ones
     // The report dialog's fields, with its defaults.
     int variant = 1;

@@ -25,7 +25,7 @@ struct Batch_results
     Batch_options options;
     std::uint64_t seed = 0;
     QList<Run_summary> runs;
-    Exact_values exact;         // of the textbook's laws
+    Exact_values exact;          // of the textbook's laws
     Exact_values exact_as_drawn; // of the laws as the simulation draws them
-    QString report_file; // the report written, or empty
+    QString report_file;         // the report written, or empty
 };

@@ -37,8 +37,8 @@ Run_summary summary_of(const Run_result &result)
     return summary;
 }
 
-Run_summary run_one(System_model &model, const Assignment &assignment, std::uint64_t seed, int index,
-                    Run_records *records)
+Run_summary run_one(System_model &model, const Assignment &assignment, std::uint64_t seed,
+                    int index, Run_records *records)
 {
     Random_stream stream = Random_stream::replication(seed, std::uint64_t(index));
     if (!records)
@@ -131,10 +131,9 @@ Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progr
     results.exact_as_drawn = exact_values_as_drawn(options.assignment);
     const bool report = !options.report_dir.isEmpty();
     Run_records records;
-    results.runs =
-        run_replications(assignment, results.seed, options.runs,
-                         useful_threads(assignment, options.runs, options.threads),
-                         report ? &records : nullptr, progress);
+    results.runs = run_replications(assignment, results.seed, options.runs,
+                                    useful_threads(assignment, options.runs, options.threads),
+                                    report ? &records : nullptr, progress);
     if (report) {
         QString error;
         results.report_file =

@@ -28,10 +28,9 @@ QString progress_line(int done, int runs, double seconds)
     return QString("Runs done: %1 of %2, %3 s").arg(done).arg(runs).arg(seconds, 0, 'f', 1);
 }
 
-Run_progress::Run_progress(std::FILE *stream, int runs)
-    : stream(is_terminal(stream) ? stream : nullptr), runs(runs)
-{
-}
+Run_progress::Run_progress(std::FILE *stream, int runs) :
+    stream(is_terminal(stream) ? stream : nullptr), runs(runs)
+{}
 
 void Run_progress::update(int done, double seconds)
 {

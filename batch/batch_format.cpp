@@ -25,7 +25,8 @@ QString stage_text(Dist_kind kind, const Stage_params &params)
         return QString("normal, t1 = %1 h, σ = %2 h")
             .arg(format_figure(params.t1), format_figure(params.sigma));
     default:
-        return QString("Weibull, ν = %1, t1 = %2").arg(format_figure(params.niu), format_figure(params.t1));
+        return QString("Weibull, ν = %1, t1 = %2")
+            .arg(format_figure(params.niu), format_figure(params.t1));
     }
 }
 
@@ -76,8 +77,9 @@ QString exact_text(const Batch_results &results, double Exact_values::*field, co
         return text + ", as drawn approx. " + value(results.exact_as_drawn);
     default:
         return text
-               + (results.exact.exactness == Exactness::Not_applicable ? ", nor as drawn"
-                                                                  : ", as drawn value does not apply");
+               + (results.exact.exactness == Exactness::Not_applicable
+                      ? ", nor as drawn"
+                      : ", as drawn value does not apply");
     }
 }
 
@@ -172,7 +174,8 @@ QJsonObject exact_json(const Exact_values &values)
     object["note"] = values.note;
     const bool applies = values.exactness != Exactness::Not_applicable;
     for (const Figure_column &figure : figure_columns)
-        object[figure.key] = applies ? json_number(values.*figure.exact) : QJsonValue(QJsonValue::Null);
+        object[figure.key] =
+            applies ? json_number(values.*figure.exact) : QJsonValue(QJsonValue::Null);
     object["failure_frequency"] =
         applies ? json_number(values.failure_frequency) : QJsonValue(QJsonValue::Null);
     return object;
@@ -200,7 +203,8 @@ QString format_text(const Batch_results &results)
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
     } else {
-        text += QString("Runs: %1, each from its own stream of the seed\n").arg(results.runs.size());
+        text +=
+            QString("Runs: %1, each from its own stream of the seed\n").arg(results.runs.size());
         for (const Figure_column &figure : figure_columns) {
             const Estimate estimate = estimate_mean(column(results.runs, figure.field));
             text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
@@ -266,8 +270,8 @@ QString format_json(const Batch_results &results)
         for (const Figure_column &figure : figure_columns) {
             const Estimate estimate = estimate_mean(column(results.runs, figure.field));
             summary[figure.key] = QJsonObject{{"mean", json_number(estimate.mean)},
-                                         {"ci95_low", json_number(estimate.low)},
-                                         {"ci95_high", json_number(estimate.high)}};
+                                              {"ci95_low", json_number(estimate.low)},
+                                              {"ci95_high", json_number(estimate.high)}};
         }
         root["summary"] = summary;
     }

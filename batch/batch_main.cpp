@@ -65,7 +65,8 @@ std::unique_ptr<QTemporaryDir> private_runtime_folder()
 bool put(const QString &text, std::FILE *stream, QString &reason)
 {
     errno = 0;
-    if (std::fputs(text.toUtf8().constData(), stream) != EOF && std::fflush(stream) == 0 && !std::ferror(stream))
+    if (std::fputs(text.toUtf8().constData(), stream) != EOF && std::fflush(stream) == 0
+        && !std::ferror(stream))
         return true;
     reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("write error");
     return false;
@@ -115,7 +116,9 @@ int main(int argc, char *argv[])
     const bool written = put(outcome.out, stdout, reason);
     std::fputs(outcome.err.toUtf8().constData(), stderr);
     if (!written) {
-        std::fputs(("homework-batch: cannot write the results: " + reason + "\n").toUtf8().constData(), stderr);
+        std::fputs(
+            ("homework-batch: cannot write the results: " + reason + "\n").toUtf8().constData(),
+            stderr);
         return 1;
     }
     return outcome.exit_code;

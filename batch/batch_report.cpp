@@ -11,7 +11,8 @@
 
 namespace {
 
-void show_periods(Gistogramma &chart, const QList<Interval> &intervals, double max_length, const QString &title)
+void show_periods(Gistogramma &chart, const QList<Interval> &intervals, double max_length,
+                  const QString &title)
 {
     chart.set_title(title);
     chart.set_intervals(intervals);
@@ -28,12 +29,13 @@ QString templates_folder(const Batch_options &options)
     return holds_fragments(here) ? here : builtin_fragments_folder;
 }
 
-QString write_report(const Batch_options &options, const Figures &figures, const QList<Interval> &up,
-                     const QList<Interval> &down, QString &error)
+QString write_report(const Batch_options &options, const Figures &figures,
+                     const QList<Interval> &up, const QList<Interval> &down, QString &error)
 {
     const QDir out(QDir(options.report_dir).absolutePath());
     if (!out.mkpath(report_folder_name)) {
-        error = "homework-batch: --report: cannot create the folder " + out.filePath(report_folder_name);
+        error = "homework-batch: --report: cannot create the folder "
+                + out.filePath(report_folder_name);
         return {};
     }
     Report_details details;
@@ -46,8 +48,9 @@ QString write_report(const Batch_options &options, const Figures &figures, const
     Gistogramma down_chart(nullptr);
     show_periods(up_chart, up, figures.max_up, up_histogram_title);
     show_periods(down_chart, down, figures.max_down, down_histogram_title);
-    const QList<Report_picture> pictures = report_pictures(histogram_pictures(up_chart, down_chart),
-                                                           out.filePath(report_folder_name), options.assignment.gruppa);
+    const QList<Report_picture> pictures =
+        report_pictures(histogram_pictures(up_chart, down_chart), out.filePath(report_folder_name),
+                        options.assignment.gruppa);
     const Report_outcome outcome =
         assemble_report(details, options.assignment, {figures.t0, figures.tv, figures.kg},
                         templates, out.path(), pictures);
@@ -56,7 +59,8 @@ QString write_report(const Batch_options &options, const Figures &figures, const
     // The fragment's bare name, and the folder it was looked for in.
     const bool fragment = outcome.kind == Report_outcome::Kind::Read_error;
     error = "homework-batch: report not written: " + failure_text(outcome.kind) + " "
-        + (fragment ? outcome.file + " (fragments from " + templates + ")" : out.filePath(outcome.file));
+            + (fragment ? outcome.file + " (fragments from " + templates + ")"
+                        : out.filePath(outcome.file));
     if (outcome.kind == Report_outcome::Kind::Write_error)
         error += ": " + outcome.reason;
     return {};

@@ -44,9 +44,21 @@ void batch_runs_100(benchmark::State &state)
 // state.range(0) threads; wall time, since the threads share the work.
 void batch_runs_parallel(benchmark::State &state)
 {
-    const QStringList arguments = {"homework-batch", "--group", "1", "--failure-lambda", "16667",
-                                   "--repair-lambda", "16667", "--time", "6", "--runs", "60",
-                                   "--seed", "1", "--threads", QString::number(state.range(0))};
+    const QStringList arguments = {"homework-batch",
+                                   "--group",
+                                   "1",
+                                   "--failure-lambda",
+                                   "16667",
+                                   "--repair-lambda",
+                                   "16667",
+                                   "--time",
+                                   "6",
+                                   "--runs",
+                                   "60",
+                                   "--seed",
+                                   "1",
+                                   "--threads",
+                                   QString::number(state.range(0))};
     for (auto _ : state) {
         const Batch_outcome outcome = run_batch(arguments);
         benchmark::DoNotOptimize(outcome.out.constData());

@@ -99,7 +99,8 @@ void diagram_paint_4e6_ratio_1_5(benchmark::State &state)
 // count bars: the up periods of a run, which are every other system period.
 // new_bars: the chart is given its bars again before each paint, as after a
 // run, rather than painting the bars it painted before.
-void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false, double ratio = 1)
+void paint_histogram(benchmark::State &state, qsizetype count, bool new_bars = false,
+                     double ratio = 1)
 {
     const Run_records run = run_records(count * 8);
     double longest = 0;
@@ -185,7 +186,8 @@ void test_chart_paint_2p20_normal(benchmark::State &state)
     Stage_params params;
     params.t1 = 10;
     params.sigma = 5;
-    paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
+    paint_test_chart(state, DIST_NORM, params,
+                     QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"));
 }
 
 void test_chart_paint_2p20_normal_density(benchmark::State &state)
@@ -193,7 +195,8 @@ void test_chart_paint_2p20_normal_density(benchmark::State &state)
     Stage_params params;
     params.t1 = 10;
     params.sigma = 5;
-    paint_test_chart(state, DIST_NORM, params, QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"), true);
+    paint_test_chart(state, DIST_NORM, params,
+                     QStringLiteral("Нормальный закон: t1 = 10, sigma = 5"), true);
 }
 
 void test_chart_paint_2p20_weibull(benchmark::State &state)

@@ -107,7 +107,8 @@ void floor_running_sums(benchmark::State &state)
     for (auto _ : state) {
         if (kind == DIST_EXP) {
             Log_uniforms uniforms;
-            sum_periods([&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); });
+            sum_periods(
+                [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); });
         } else {
             sum_periods([](const Drawn_law &law) { return draw_period(law); });
         }
@@ -117,8 +118,7 @@ void floor_running_sums(benchmark::State &state)
 }
 
 // The same assignments simulated, keeping the records or only the figures.
-template <bool records>
-void simulation_of_group_1(benchmark::State &state)
+template <bool records> void simulation_of_group_1(benchmark::State &state)
 {
     const Dist_kind kind = Dist_kind(state.range(0));
     const Assignment a = million_event_group_1(kind);
@@ -154,6 +154,18 @@ void simulation_without_records(benchmark::State &state)
 
 BENCHMARK(simulation_1e6_events)->Unit(benchmark::kMillisecond);
 BENCHMARK(variates_and_records_1e6)->Unit(benchmark::kMillisecond);
-BENCHMARK(floor_running_sums)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);
-BENCHMARK(simulation_with_records)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);
-BENCHMARK(simulation_without_records)->Arg(DIST_EXP)->Arg(DIST_NORM)->Arg(DIST_VEIB)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_running_sums)
+    ->Arg(DIST_EXP)
+    ->Arg(DIST_NORM)
+    ->Arg(DIST_VEIB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(simulation_with_records)
+    ->Arg(DIST_EXP)
+    ->Arg(DIST_NORM)
+    ->Arg(DIST_VEIB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(simulation_without_records)
+    ->Arg(DIST_EXP)
+    ->Arg(DIST_NORM)
+    ->Arg(DIST_VEIB)
+    ->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@ Diagram_layout diagram_layout(QSize size, int element_count, const QString &titl
     layout.plot_height = size.height() - 2 * layout.margin;
     layout.plot_width = size.width() - 2 * layout.margin;
     layout.row_gap = layout.plot_height / (2 * layout.row_count);
-    layout.row_height = double(layout.plot_height - layout.row_gap) / layout.row_count - layout.row_gap;
+    layout.row_height =
+        double(layout.plot_height - layout.row_gap) / layout.row_count - layout.row_gap;
     layout.title_at = title_origin(layout.margin + layout.plot_width / 2, layout.margin, title);
     return layout;
 }
@@ -19,6 +20,6 @@ Diagram_layout diagram_layout(QSize size, int element_count, const QString &titl
 Plot_frame plot_frame(const Diagram_layout &layout)
 {
     return {QRect(QPoint(0, 0), QPoint(layout.size.width() - 2, layout.size.height() - 2)),
-            QRect(layout.margin, layout.margin, layout.plot_width, layout.plot_height), layout.title_at,
-            layout.colours};
+            QRect(layout.margin, layout.margin, layout.plot_width, layout.plot_height),
+            layout.title_at, layout.colours};
 }

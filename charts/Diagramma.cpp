@@ -10,7 +10,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-Diagramma::Diagramma(QPaintDevice *device) : Grafik(device) {}
+Diagramma::Diagramma(QPaintDevice *device) : Grafik(device)
+{}
 
 void Diagramma::set_t_max(double t_max)
 {
@@ -50,7 +51,8 @@ void Diagramma::paint_axes(QPainter &p, const Diagram_layout &layout) const
 
     for (int i = 1; i <= layout.row_count; ++i) {
         const QString label = i == layout.row_count ? QStringLiteral("->") : QString::number(i);
-        const double y = layout.margin + layout.plot_height - (0.25 * layout.row_height + layout.row_gap)
+        const double y = layout.margin + layout.plot_height
+                         - (0.25 * layout.row_height + layout.row_gap)
                          - (layout.row_height + layout.row_gap) * (i - 1);
         p.drawText(layout.margin - 13, layout_pixel(y), label);
     }

@@ -9,7 +9,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device) {}
+Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device)
+{}
 
 void Gistogramma::set_intervals(const QList<Interval> &intervals)
 {
@@ -45,7 +46,8 @@ void Gistogramma::paint_axes(QPainter &p, const Histogram_layout &layout) const
     };
     p.setPen(layout.grid);
     for (int k = 1; k <= 8; ++k)
-        p.drawLine(layout.plot_left, grid_y(k), layout_pixel(layout.left_offset + layout.plot_width), grid_y(k));
+        p.drawLine(layout.plot_left, grid_y(k),
+                   layout_pixel(layout.left_offset + layout.plot_width), grid_y(k));
 
     p.setPen(layout.colours.text);
     for (int j = 0; j <= 8; ++j) {
@@ -55,7 +57,11 @@ void Gistogramma::paint_axes(QPainter &p, const Histogram_layout &layout) const
 
     // The bars' numbers, as many as keep clear of each other.
     const double step = double(layout.bar_width) + layout.bar_gap;
-    draw_bar_labels(p, bar_count, [&](int i) {
-        return layout_pixel(layout.left_offset + layout.bar_width / 3 + layout.bar_gap + (i - 1) * step);
-    }, layout.margin + layout.plot_height + 15);
+    draw_bar_labels(
+        p, bar_count,
+        [&](int i) {
+            return layout_pixel(layout.left_offset + layout.bar_width / 3 + layout.bar_gap
+                                + (i - 1) * step);
+        },
+        layout.margin + layout.plot_height + 15);
 }

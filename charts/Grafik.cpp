@@ -5,13 +5,11 @@
 #include <QColor>
 #include <QImage>
 
-Grafik::Grafik(QPaintDevice *device)
-    : brush_red(QColor::fromRgb(255, 0, 0), Qt::SolidPattern),
-      brush_white(QColor::fromRgb(255, 255, 255), Qt::SolidPattern),
-      brush_green(QColor::fromRgb(0, 142, 0), Qt::SolidPattern),
-      device(device)
-{
-}
+Grafik::Grafik(QPaintDevice *device) :
+    brush_red(QColor::fromRgb(255, 0, 0), Qt::SolidPattern),
+    brush_white(QColor::fromRgb(255, 255, 255), Qt::SolidPattern),
+    brush_green(QColor::fromRgb(0, 142, 0), Qt::SolidPattern), device(device)
+{}
 
 Grafik::~Grafik() = default;
 

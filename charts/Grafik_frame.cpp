@@ -39,12 +39,14 @@ std::unique_ptr<Grafik> make_chart(std::optional<Grafik_frame::Kind> kind, QPain
 
 } // namespace
 
-Grafik_frame::Grafik_frame(QWidget *parent, Kind kind) : Grafik_frame(parent, std::optional(kind)) {}
+Grafik_frame::Grafik_frame(QWidget *parent, Kind kind) : Grafik_frame(parent, std::optional(kind))
+{}
 
-Grafik_frame::Grafik_frame(QWidget *parent, int kind) : Grafik_frame(parent, kind_of(kind)) {}
+Grafik_frame::Grafik_frame(QWidget *parent, int kind) : Grafik_frame(parent, kind_of(kind))
+{}
 
-Grafik_frame::Grafik_frame(QWidget *parent, std::optional<Kind> kind)
-    : QFrame(parent), chart(make_chart(kind, this))
+Grafik_frame::Grafik_frame(QWidget *parent, std::optional<Kind> kind) :
+    QFrame(parent), chart(make_chart(kind, this))
 {
     if (kind == Kind::Test_chart) {
         auto *timer = new QTimer(this);

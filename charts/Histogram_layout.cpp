@@ -16,13 +16,14 @@ Histogram_layout histogram_layout(QSize size, int bar_count, const QString &titl
         layout.bar_width = (layout.plot_width - layout.bar_gap) / bar_count - layout.bar_gap;
     }
     layout.grid_step = 10 * layout.plot_height / 11;
-    layout.title_at = title_origin(layout.left_offset + layout.plot_width / 2, layout.margin, title);
+    layout.title_at =
+        title_origin(layout.left_offset + layout.plot_width / 2, layout.margin, title);
     return layout;
 }
 
 Plot_frame plot_frame(const Histogram_layout &layout)
 {
     return {QRect(QPoint(0, 0), QPoint(layout.size.width() - 2, layout.size.height() - 2)),
-            QRect(layout.plot_left, layout.margin, layout.plot_width, layout.plot_height), layout.title_at,
-            layout.colours};
+            QRect(layout.plot_left, layout.margin, layout.plot_width, layout.plot_height),
+            layout.title_at, layout.colours};
 }

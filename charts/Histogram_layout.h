@@ -23,7 +23,7 @@ struct Histogram_layout
     int bar_width = 0;
     int bar_gap = 0;
     int grid_step = 0; // from the base line to the top of the eight grid lines
-    QPoint title_at; // the title's baseline origin
+    QPoint title_at;   // the title's baseline origin
     Chart_colours colours;
     QColor grid{142, 142, 142};
 };

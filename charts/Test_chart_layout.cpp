@@ -34,6 +34,6 @@ Test_chart_layout test_chart_layout(QSize size, Dist_kind kind, const Stage_para
 Plot_frame plot_frame(const Test_chart_layout &layout)
 {
     return {QRect(QPoint(0, 0), QPoint(layout.size.width() - 1, layout.size.height() - 1)),
-            QRect(layout.margin, layout.margin, layout.plot_width, layout.plot_height), layout.title_at,
-            layout.colours};
+            QRect(layout.margin, layout.margin, layout.plot_width, layout.plot_height),
+            layout.title_at, layout.colours};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Chart_colours.h"
-#include "raster/plot_frame.h"
 #include "model/Task_params.h"
+#include "raster/plot_frame.h"
 
 #include <QPoint>
 #include <QSize>
@@ -20,7 +20,7 @@ struct Test_chart_layout
     int plot_width = 0;
     int plot_height = 0;
     double x_max = 0.0; // the value at the plot's right edge
-    QPoint title_at; // the title's baseline origin
+    QPoint title_at;    // the title's baseline origin
     Chart_colours colours;
 };
 

@@ -35,8 +35,7 @@ struct Bins
 // counted. Neighbouring values mostly fall into one bin; counting them in
 // separate lanes keeps each increment from waiting for the one before.
 // sample(out, n) fills out[0..n-1] with the next n values.
-template <typename Sample>
-Bins sort_into_bins(int sample_count, double x_max, Sample sample)
+template <typename Sample> Bins sort_into_bins(int sample_count, double x_max, Sample sample)
 {
     constexpr int block = 512;
     constexpr int lanes = 8;
@@ -65,7 +64,8 @@ Bins sort_into_bins(int sample_count, double x_max, Sample sample)
 
 } // namespace
 
-Test_grafik::Test_grafik(QPaintDevice *device) : Grafik(device) {}
+Test_grafik::Test_grafik(QPaintDevice *device) : Grafik(device)
+{}
 
 void Test_grafik::set_stage(Stage stage)
 {
@@ -118,8 +118,9 @@ double Test_grafik::paint_sample(QPaintDevice &on, const Test_chart_layout &layo
     Bins bins;
     switch (kind) {
     case DIST_NORM:
-        bins = sort_into_bins(sample_count, x_max,
-                              [&](double *out, int n) { rand_norm_n(params.t1, params.sigma, out, n); });
+        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
+            rand_norm_n(params.t1, params.sigma, out, n);
+        });
         break;
     case DIST_VEIB:
         bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
@@ -186,8 +187,8 @@ void Test_grafik::paint_density(QPaintDevice &on, const Test_chart_layout &layou
         const double y = base - law.probability[i] * pixels_per_probability;
         if (!std::isfinite(y))
             return;
-        const double x =
-            layout.margin + (i * layout.plot_width) / bin_count + (layout.plot_width / bin_count) / 2.0;
+        const double x = layout.margin + (i * layout.plot_width) / bin_count
+                         + (layout.plot_width / bin_count) / 2.0;
         line.append(QPointF(x, std::clamp(y, highest, lowest)));
     }
     QPainter painter(&on);

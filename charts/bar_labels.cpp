@@ -60,8 +60,8 @@ std::int64_t first_holding(std::int64_t from, std::int64_t count, Holds holds)
 // numbers from there are checked one by one (digits of uneven advance make
 // the check not monotone); past those, the first that keeps clear even at
 // the widest digits, so the cost stays bounded.
-std::int64_t next_clear_falling(std::int64_t last, std::int64_t count, const std::function<int(int)> &x,
-                                const Digit_advances &advances)
+std::int64_t next_clear_falling(std::int64_t last, std::int64_t count,
+                                const std::function<int(int)> &x, const Digit_advances &advances)
 {
     constexpr int checked_one_by_one = 64;
     const double left = x(int(last));
@@ -69,8 +69,8 @@ std::int64_t next_clear_falling(std::int64_t last, std::int64_t count, const std
     const double shortest = digit_count(last) * *narrowest;
     const double longest = digit_count(count) * *widest;
     const auto clear = [&](std::int64_t i) { return x(int(i)) + label_width(i, advances) <= left; };
-    std::int64_t i =
-        first_holding(last + 1, count, [&](std::int64_t j) { return x(int(j)) + shortest <= left; });
+    std::int64_t i = first_holding(last + 1, count,
+                                   [&](std::int64_t j) { return x(int(j)) + shortest <= left; });
     for (int checked = 0; i <= count && checked < checked_one_by_one; ++i, ++checked) {
         if (clear(i))
             return i;
@@ -80,7 +80,8 @@ std::int64_t next_clear_falling(std::int64_t last, std::int64_t count, const std
 
 } // namespace
 
-QList<int> bar_labels_shown(int count, const std::function<int(int)> &x, const Digit_advances &advances)
+QList<int> bar_labels_shown(int count, const std::function<int(int)> &x,
+                            const Digit_advances &advances)
 {
     QList<int> shown;
     if (count <= 0)
@@ -92,7 +93,8 @@ QList<int> bar_labels_shown(int count, const std::function<int(int)> &x, const D
         if (rising) {
             // Boxes further right start no earlier: the first clear of the last box.
             const double right = x(int(last)) + label_width(last, advances);
-            last = first_holding(last + 1, count, [&](std::int64_t i) { return x(int(i)) >= right; });
+            last =
+                first_holding(last + 1, count, [&](std::int64_t i) { return x(int(i)) >= right; });
         } else {
             last = next_clear_falling(last, count, x, advances);
         }

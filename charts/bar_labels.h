@@ -20,7 +20,8 @@ using Digit_advances = std::array<double, 10>;
 // at doubling distances, not by visiting every number. Only where x falls
 // with many numbers to a pixel may a number clear of the last one shown be
 // left out as well, for that bound on the cost.
-QList<int> bar_labels_shown(int count, const std::function<int(int)> &x, const Digit_advances &advances);
+QList<int> bar_labels_shown(int count, const std::function<int(int)> &x,
+                            const Digit_advances &advances);
 
 // Draws the numbers of bar_labels_shown() in the painter's font and pen,
 // number i with its baseline origin at (x(i), y): the picture of one

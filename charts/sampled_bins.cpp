@@ -25,8 +25,7 @@ Sampled_bins from_masses(const Bin_probabilities &mass)
 
 // Each r of 0..N, with probability 1 / (N + 1), through the law's transform
 // of U = r / N: whole counts of r in each bin, exact.
-template <typename Transform>
-Sampled_bins over_uniforms(double x_max, Transform value_of)
+template <typename Transform> Sampled_bins over_uniforms(double x_max, Transform value_of)
 {
     const Bin_index bin_of(x_max);
     Bin_counts counts{};
@@ -66,7 +65,8 @@ Sampled_bins sampled_bins(Dist_kind kind, const Stage_params &params, double x_m
         return normal_bins(params.t1, params.sigma, x_max);
     case DIST_VEIB: {
         const double exponent = veib_exponent(params.niu);
-        return over_uniforms(x_max, [&](double u) { return veib_from_uniform(u, params.t1, exponent); });
+        return over_uniforms(x_max,
+                             [&](double u) { return veib_from_uniform(u, params.t1, exponent); });
     }
     default: {
         const double factor = exp_factor(params.liambda);

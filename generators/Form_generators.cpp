@@ -19,8 +19,8 @@ QString generator_title(Dist_kind kind, const Stage_params &params)
     QString title = QString::fromUtf8(facts->distribution) + QStringLiteral(" с ");
     const char *separator = "";
     for (const Named_value &parameter : named_parameters(chosen_law(kind, params))) {
-        title += QString::fromUtf8(separator) + QString::fromUtf8(parameter.name) + QLatin1Char('=') +
-                 QString::number(parameter.value, 'g', 6);
+        title += QString::fromUtf8(separator) + QString::fromUtf8(parameter.name) + QLatin1Char('=')
+                 + QString::number(parameter.value, 'g', 6);
         separator = " и ";
     }
     return title;
@@ -30,9 +30,9 @@ QString chi_square_text(const std::optional<Pearson_fit> &fit)
 {
     if (!fit)
         return QStringLiteral("χ²: слишком мало значений для проверки");
-    return QStringLiteral("χ² = ") + QString::number(fit->chi_square, 'f', 1) +
-           QStringLiteral(", степеней свободы: ") + QString::number(fit->degrees_of_freedom) +
-           QStringLiteral(", p = ") + QString::number(fit->p_value, 'g', 2);
+    return QStringLiteral("χ² = ") + QString::number(fit->chi_square, 'f', 1)
+           + QStringLiteral(", степеней свободы: ") + QString::number(fit->degrees_of_freedom)
+           + QStringLiteral(", p = ") + QString::number(fit->p_value, 'g', 2);
 }
 
 int sample_count_for(int n)
@@ -42,7 +42,8 @@ int sample_count_for(int n)
     return count < largest ? int(count) : std::numeric_limits<int>::max();
 }
 
-Form_generators::Form_generators(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_generators>())
+Form_generators::Form_generators(QWidget *parent) :
+    QWidget(parent), ui(std::make_unique<Ui_Form_generators>())
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
@@ -93,5 +94,6 @@ void Form_generators::show_fit()
     if (!ui->checkBox_density->isChecked())
         return;
     Test_grafik *chart = frame->test_grafik();
-    ui->label_chi2->setText(chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
+    ui->label_chi2->setText(
+        chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
 }

@@ -7,8 +7,8 @@
 
 struct Stage_params
 {
-    double niu = 0.0;     // Weibull shape
-    double t = 0.0;       // stage 0: normal mean of group 2's last element; stage 1: group 2 repair rate
+    double niu = 0.0; // Weibull shape
+    double t = 0.0; // stage 0: normal mean of group 2's last element; stage 1: group 2 repair rate
     double liambda = 0.0; // exponential rate, already scaled by 1e-5
     double sigma = 0.0;   // normal deviation
     double t1 = 0.0;      // normal mean (groups 0, 1) and Weibull scale

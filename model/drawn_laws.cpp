@@ -117,8 +117,8 @@ Law_mean drawn_veib_mean(double niu, double b)
     const double exponent = veib_exponent(niu);
     Compensated_sum sum;
     for (int r = 0; r < max_r; ++r) {
-        const double d = veib_from_uniform(generators_detail::uniform_values[std::size_t(r)], b,
-                                           exponent);
+        const double d =
+            veib_from_uniform(generators_detail::uniform_values[std::size_t(r)], b, exponent);
         // The simulation lets an infinite or undefined period run for ever.
         if (!(d <= std::numeric_limits<double>::max()))
             return {0.0, Exactness::Not_applicable,

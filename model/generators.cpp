@@ -1,7 +1,7 @@
 #include "generators.h"
 
-#include "platform/force_inline.h"
 #include "platform/cpu_state.h"
+#include "platform/force_inline.h"
 
 #include <cstdint>
 
@@ -27,8 +27,7 @@ namespace {
 // The twelve draws of rand_norm taken as three whole words, and their sum,
 // from left to right as the draws come (0 + U1 is U1): the test window's hot
 // loop. next_word() gives the next word of the sequence or stream.
-template <typename Next_word>
-HOMEWORK_FORCE_INLINE double word_sum(Next_word next_word)
+template <typename Next_word> HOMEWORK_FORCE_INLINE double word_sum(Next_word next_word)
 {
     double sum = 0.0;
     const auto add_word = [&sum](std::uint64_t word) {

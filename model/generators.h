@@ -31,8 +31,7 @@ inline double rand_uniform(Random_stream &stream)
 // The program's sequence as a source, for code that draws from either it or
 // a stream of its own: rand_uniform(Program_sequence{}) is rand_uniform().
 struct Program_sequence
-{
-};
+{};
 
 inline double rand_uniform(Program_sequence)
 {

@@ -20,7 +20,7 @@ struct Group
     // repair at the repair stage's μ (stored in t, in 1/h without the λ unit).
     bool fixed_laws;
     Structure_function structure_up;
-    const char *structure_picture; // the picture's file name in the report folder
+    const char *structure_picture;  // the picture's file name in the report folder
     const char *structure_fragment; // the report's fragment that describes the structure
 };
 

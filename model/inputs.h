@@ -35,7 +35,7 @@ struct Input
     double start;
     double min;
     double max;
-    double scale; // liambda_unit for λ, 1 otherwise
+    double scale;            // liambda_unit for λ, 1 otherwise
     const char *option;      // the batch command's option
     const char *description; // its help text, without the range and the default
 };

@@ -1,12 +1,30 @@
 #include "laws.h"
 
 const std::array<Law_facts, 3> law_table = {{
-    {DIST_EXP, "exp", "exponential", "Экспоненциалъный", "Экспоненциалъное распределение",
-     {&Stage_params::liambda, "λ"}, {}, false},
-    {DIST_NORM, "norm", "normal", "Нормалъный", "Нормалъное распределение",
-     {&Stage_params::t1, "t1"}, {&Stage_params::sigma, "σ"}, false},
-    {DIST_VEIB, "weibull", "Weibull", "Вейбулла", "Распределение Вейбулла",
-     {&Stage_params::niu, "ν"}, {&Stage_params::t1, "t1"}, true},
+    {DIST_EXP,
+     "exp",
+     "exponential",
+     "Экспоненциалъный",
+     "Экспоненциалъное распределение",
+     {&Stage_params::liambda, "λ"},
+     {},
+     false},
+    {DIST_NORM,
+     "norm",
+     "normal",
+     "Нормалъный",
+     "Нормалъное распределение",
+     {&Stage_params::t1, "t1"},
+     {&Stage_params::sigma, "σ"},
+     false},
+    {DIST_VEIB,
+     "weibull",
+     "Weibull",
+     "Вейбулла",
+     "Распределение Вейбулла",
+     {&Stage_params::niu, "ν"},
+     {&Stage_params::t1, "t1"},
+     true},
 }};
 
 const Law_facts *find_law(Dist_kind kind)

@@ -20,12 +20,12 @@ struct Law_parameter
 struct Law_facts
 {
     Dist_kind kind;
-    const char *key;          // the batch command's option value and JSON key: "exp"
-    const char *name;         // "exponential"
-    const char *name_ru;      // as the report names it: "Экспоненциалъный"
+    const char *key;     // the batch command's option value and JSON key: "exp"
+    const char *name;    // "exponential"
+    const char *name_ru; // as the report names it: "Экспоненциалъный"
     const char *distribution; // as the generator window names it: "Экспоненциалъное распределение"
-    Law_parameter a;          // rate, normal mean or Weibull shape
-    Law_parameter b;          // normal deviation or Weibull scale
+    Law_parameter a; // rate, normal mean or Weibull shape
+    Law_parameter b; // normal deviation or Weibull scale
     // Texts list the Weibull scale t1 before the shape ν.
     bool b_named_first;
 };

@@ -8,7 +8,7 @@
 // variates) calls this on entry, and a chart after it has painted; without it
 // simulations_100 and batch_runs_100 take a quarter longer.
 
-#if !defined(HOMEWORK_PORTABLE) && (defined(__GNUC__) || defined(__clang__)) \
+#if !defined(HOMEWORK_PORTABLE) && (defined(__GNUC__) || defined(__clang__))                       \
     && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 
@@ -27,5 +27,6 @@ inline void clear_avx_upper_state()
 #else
 // Other compilers and processors: MSVC clears the state at every function
 // that used AVX, and other processors have no such state.
-inline void clear_avx_upper_state() {}
+inline void clear_avx_upper_state()
+{}
 #endif

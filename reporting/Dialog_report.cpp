@@ -15,9 +15,9 @@
 
 #include <utility>
 
-Dialog_report::Dialog_report(Form_grafiki *results)
-    : QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results),
-      opener([](const QUrl &document) { return QDesktopServices::openUrl(document); })
+Dialog_report::Dialog_report(Form_grafiki *results) :
+    QDialog(results), ui(std::make_unique<Ui_Dialog_report>()), results(results),
+    opener([](const QUrl &document) { return QDesktopServices::openUrl(document); })
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
@@ -48,14 +48,16 @@ void Dialog_report::report()
         outcome = prepare_work_folder(place.output);
     if (outcome.kind == Report_outcome::Kind::Written) {
         const Assignment assignment = Assignment::from_store();
-        const QList<Report_picture> pictures = report_pictures(
-            results->chart_pictures(), QDir(place.output).filePath(report_folder_name), assignment.gruppa);
-        outcome = assemble_report(details, assignment, {results->t0, results->tv, results->kg}, place.fragments,
-                                  place.output, pictures);
+        const QList<Report_picture> pictures =
+            report_pictures(results->chart_pictures(),
+                            QDir(place.output).filePath(report_folder_name), assignment.gruppa);
+        outcome = assemble_report(details, assignment, {results->t0, results->tv, results->kg},
+                                  place.fragments, place.output, pictures);
     }
     // The user did not choose the working folder: its files are named in full.
-    const QString file =
-        place.own ? QDir::toNativeSeparators(QDir(place.output).filePath(outcome.file)) : outcome.file;
+    const QString file = place.own
+                             ? QDir::toNativeSeparators(QDir(place.output).filePath(outcome.file))
+                             : outcome.file;
     if (outcome.kind == Report_outcome::Kind::Written) {
         show_written(QDir(place.output).filePath(report_document_name));
         return;
@@ -67,8 +69,8 @@ void Dialog_report::report()
 void Dialog_report::show_written(const QString &document)
 {
     const QString shown = QDir::toNativeSeparators(document);
-    QMessageBox box(QMessageBox::Information, tr("Отчёт"), tr("Отчёт report.htm сгенерирован успешно!"),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("Отчёт"),
+                    tr("Отчёт report.htm сгенерирован успешно!"), QMessageBox::Ok, this);
     box.setInformativeText(tr("Файл отчёта: %1").arg(shown));
     QPushButton *open = box.addButton(tr("Открыть отчёт"), QMessageBox::ActionRole);
     open->setObjectName(QStringLiteral("pushButton_open_report"));

@@ -52,16 +52,16 @@ void remove_file(const QString &path)
 {
     if (QFile::remove(path))
         return;
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner
+                                    | QFileDevice::WriteUser);
     QFile::remove(path);
 }
 
 } // namespace
 
-File_set_writer::File_set_writer(QString folder, Fault fault)
-    : folder(std::move(folder)), fault(std::move(fault))
-{
-}
+File_set_writer::File_set_writer(QString folder, Fault fault) :
+    folder(std::move(folder)), fault(std::move(fault))
+{}
 
 void File_set_writer::add(const QString &name, QByteArray bytes)
 {

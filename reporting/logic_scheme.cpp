@@ -35,8 +35,8 @@ const Scheme &scheme_of(std::int32_t gruppa)
 }
 
 constexpr int margin = 30;
-constexpr int lead = 50;      // from a terminal to its bus
-constexpr int bus_gap = 30;   // from a bus to the nearest block
+constexpr int lead = 50;    // from a terminal to its bus
+constexpr int bus_gap = 30; // from a bus to the nearest block
 constexpr int block_w = 90;
 constexpr int block_h = 50;
 constexpr int series_gap = 40;
@@ -85,7 +85,8 @@ Layout layout_of(const Scheme &scheme)
         const QStringList &branch = scheme.branches[row];
         const int top = margin + row * (block_h + branch_gap);
         // A shorter chain is centred between the buses.
-        const int width = int(branch.size()) * block_w + std::max(0, int(branch.size()) - 1) * series_gap;
+        const int width =
+            int(branch.size()) * block_w + std::max(0, int(branch.size()) - 1) * series_gap;
         int bx = layout.left_bus + bus_gap + (chain - width) / 2;
         QList<QRect> rects;
         for (qsizetype i = 0; i < branch.size(); ++i) {

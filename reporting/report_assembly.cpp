@@ -88,39 +88,37 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     };
 
     bool ok = step(u"report1_variant.txt"_s, details.variant)
-        && step(u"report2_gruppa_probel_fio.txt"_s, group_caption(a.gruppa), u" "_s, html_text(details.fio))
-        && step(u"report3_prep.txt"_s, html_text(details.prepod))
-        && step(u"report4_year.txt"_s, details.year)
-        && step(u"report5_zadanie.txt"_s);
+              && step(u"report2_gruppa_probel_fio.txt"_s, group_caption(a.gruppa), u" "_s,
+                      html_text(details.fio))
+              && step(u"report3_prep.txt"_s, html_text(details.prepod))
+              && step(u"report4_year.txt"_s, details.year) && step(u"report5_zadanie.txt"_s);
     // Every element follows the laws of the first, but for the last element's
     // failures under fixed laws.
     const Element_laws first = a.element_laws(0);
     if (!a.fixed_laws()) {
         ok = ok && step(u"report6_zadanie1-2.txt"_s)
-            && step(u"report7_table1-2_variant.txt"_s, details.variant)
-            && step(u"report8_table1-2_r_b.txt"_s)
-            && law_step(u"report9_table1-2_1param.txt"_s, first.failure)
-            && step(u"report10_table1-2_r_v.txt"_s)
-            && law_step(u"report11_table1-2_1param.txt"_s, first.repair)
-            && step(u"report12_table1-2_time.txt"_s, a.test_time);
+             && step(u"report7_table1-2_variant.txt"_s, details.variant)
+             && step(u"report8_table1-2_r_b.txt"_s)
+             && law_step(u"report9_table1-2_1param.txt"_s, first.failure)
+             && step(u"report10_table1-2_r_v.txt"_s)
+             && law_step(u"report11_table1-2_1param.txt"_s, first.repair)
+             && step(u"report12_table1-2_time.txt"_s, a.test_time);
     } else {
         const Law &weibull = first.failure;
         const Law &normal = a.element_laws(a.element_count - 1).failure;
         ok = ok && step(u"report6_zadanie3.txt"_s)
-            && step(u"report7_table3_variant.txt"_s, details.variant)
-            && step(u"report8_table3_param_veib.txt"_s, law_params(weibull))
-            && step(u"report9_table3_param_miu.txt"_s, law_params(first.repair))
-            && step(u"report10_table3_time.txt"_s, a.test_time)
-            && step(u"report11_table3_param_norm.txt"_s, law_params(normal));
+             && step(u"report7_table3_variant.txt"_s, details.variant)
+             && step(u"report8_table3_param_veib.txt"_s, law_params(weibull))
+             && step(u"report9_table3_param_miu.txt"_s, law_params(first.repair))
+             && step(u"report10_table3_time.txt"_s, a.test_time)
+             && step(u"report11_table3_param_norm.txt"_s, law_params(normal));
     }
     ok = ok && step(u"report13_table_end.txt"_s)
-        && step(QString::fromUtf8(group_of(a.gruppa).structure_fragment))
-        && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
-        && step(u"report16_t0.txt"_s, figures.t0)
-        && step(u"report17_tv.txt"_s, figures.tv)
-        && step(u"report18_kg.txt"_s, figures.kg)
-        && step(u"report19_gist_img.txt"_s)
-        && step(u"report20_source_end.txt"_s);
+         && step(QString::fromUtf8(group_of(a.gruppa).structure_fragment))
+         && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
+         && step(u"report16_t0.txt"_s, figures.t0) && step(u"report17_tv.txt"_s, figures.tv)
+         && step(u"report18_kg.txt"_s, figures.kg) && step(u"report19_gist_img.txt"_s)
+         && step(u"report20_source_end.txt"_s);
 
     out.flush();
     if (!ok)
@@ -168,6 +166,7 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         writer.add_png(picture.name, picture.image);
     writer.add(QFileInfo(report_document_name).fileName(), document->toUtf8());
     if (const std::optional<File_set_writer::Failure> failure = writer.commit())
-        return {Report_outcome::Kind::Write_error, report_folder_name + u"/"_s + failure->name, failure->reason};
+        return {Report_outcome::Kind::Write_error, report_folder_name + u"/"_s + failure->name,
+                failure->reason};
     return {Report_outcome::Kind::Written, {}, {}};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "File_set_writer.h"
-#include "report_pictures.h"
 #include "model/Assignment.h"
+#include "report_pictures.h"
 
 #include <QList>
 #include <QString>
@@ -53,5 +53,6 @@ inline const QString report_document_name = QStringLiteral("report/report.htm");
 // not created. fault: see File_set_writer.
 Report_outcome assemble_report(const Report_details &details, const Assignment &assignment,
                                const Report_figures &figures, const QString &fragment_dir,
-                               const QString &output_dir, const QList<Report_picture> &pictures = {},
+                               const QString &output_dir,
+                               const QList<Report_picture> &pictures = {},
                                const File_set_writer::Fault &fault = {});

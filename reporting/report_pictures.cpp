@@ -1,7 +1,7 @@
 #include "report_pictures.h"
 
-#include "logic_scheme.h"
 #include "charts/Gistogramma.h"
+#include "logic_scheme.h"
 
 #include <QColor>
 #include <QDir>
@@ -9,7 +9,8 @@
 
 QImage histogram_picture(Gistogramma &chart)
 {
-    QImage image(histogram_picture_width, histogram_picture_height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(histogram_picture_width, histogram_picture_height,
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     chart.draw(&image);
     return image;
@@ -17,11 +18,12 @@ QImage histogram_picture(Gistogramma &chart)
 
 QList<Report_picture> histogram_pictures(Gistogramma &up, Gistogramma &down)
 {
-    return {{up_histogram_name, histogram_picture(up)}, {down_histogram_name, histogram_picture(down)}};
+    return {{up_histogram_name, histogram_picture(up)},
+            {down_histogram_name, histogram_picture(down)}};
 }
 
-QList<Report_picture> report_pictures(QList<Report_picture> histograms, const QString &report_folder,
-                                      std::int32_t gruppa)
+QList<Report_picture> report_pictures(QList<Report_picture> histograms,
+                                      const QString &report_folder, std::int32_t gruppa)
 {
     const QString name = logic_picture_name(gruppa);
     // Anything else standing there, a folder or a broken link, is left to the

@@ -34,5 +34,5 @@ QList<Report_picture> histogram_pictures(Gistogramma &up, Gistogramma &down);
 // The report's picture set: the histograms' pictures and the group's
 // structure picture, unless a file of its name is in the report folder
 // already, a teacher's own picture, which is kept. Needs a QGuiApplication.
-QList<Report_picture> report_pictures(QList<Report_picture> histograms, const QString &report_folder,
-                                      std::int32_t gruppa);
+QList<Report_picture> report_pictures(QList<Report_picture> histograms,
+                                      const QString &report_folder, std::int32_t gruppa);

@@ -53,7 +53,8 @@ Report_outcome prepare_work_folder(const QString &folder)
         // Written whole or not at all, with the user's own permissions: the
         // built-in file is read-only, and a copy of it would be too.
         QSaveFile copy(there.filePath());
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) != source.size() || !copy.commit())
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) != source.size()
+            || !copy.commit())
             return {Report_outcome::Kind::Write_error, name, copy.errorString()};
     }
     return {Report_outcome::Kind::Written, {}, {}};

@@ -14,8 +14,10 @@ std::uint64_t draw_run_seed()
     return seed;
 }
 
-Background_run::Background_run(const Assignment &assignment, std::uint64_t seed, std::function<void()> ended)
-    : assignment(assignment), stream(seed), ended(std::move(ended))
+Background_run::Background_run(const Assignment &assignment, std::uint64_t seed,
+                               std::function<void()> ended) :
+    assignment(assignment),
+    stream(seed), ended(std::move(ended))
 {
     thread = std::thread([this] {
         System_model model;

@@ -26,7 +26,7 @@ Period_totals::Period_totals(double test_time)
 Slice_sums Period_totals::slice(int k) const
 {
     const auto mark = [this](int slice_start) {
-        return slice_start == 0 ? Slice_sums{}
+        return slice_start == 0               ? Slice_sums{}
                : slice_start < slices_started ? slice_marks[std::size_t(slice_start - 1)]
                                               : sums();
     };

@@ -83,8 +83,9 @@ private:
         while (slices_started < slice_count && end >= next_slice_start) {
             slice_marks[std::size_t(slices_started - 1)] = sums();
             ++slices_started;
-            next_slice_start = slices_started < slice_count ? slice_length * slices_started
-                                                            : std::numeric_limits<double>::infinity();
+            next_slice_start = slices_started < slice_count
+                                   ? slice_length * slices_started
+                                   : std::numeric_limits<double>::infinity();
         }
     }
     Slice_sums sums() const { return {up_periods, down_periods, up_time, down_time}; }

@@ -4,19 +4,19 @@
 
 #include "Background_run.h"
 #include "Figures.h"
-#include "batch_means.h"
-#include "expected_events.h"
-#include "run_warning.h"
 #include "System_model.h"
-#include "theory_texts.h"
+#include "batch_means.h"
 #include "charts/Diagramma.h"
 #include "charts/Gistogramma.h"
 #include "charts/Grafik_frame.h"
+#include "expected_events.h"
 #include "model/Task_params.h"
 #include "model/exact_values.h"
 #include "reporting/Dialog_report.h"
 #include "reporting/File_set_writer.h"
 #include "reporting/report_assembly.h"
+#include "run_warning.h"
+#include "theory_texts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -77,7 +77,8 @@ QRect placed_within(const QRect &frame, const QRect &available)
             size.height()};
 }
 
-Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
+Form_grafiki::Form_grafiki(QWidget *parent) :
+    QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
@@ -104,7 +105,8 @@ Form_grafiki::Form_grafiki(QWidget *parent) : QWidget(parent), ui(std::make_uniq
     // A window short enough for a small screen still shows one whole chart.
     ui->scrollArea_charts->setMinimumHeight(chart_minimum.height());
 
-    frame_diagramma->grafik()->set_title(QStringLiteral("Диаграмма работоспособности-восстановления системы"));
+    frame_diagramma->grafik()->set_title(
+        QStringLiteral("Диаграмма работоспособности-восстановления системы"));
     frame_rabota->grafik()->set_title(up_histogram_title);
     frame_vosst->grafik()->set_title(down_histogram_title);
 
@@ -146,8 +148,8 @@ void Form_grafiki::start_background_run(const Assignment &assignment)
         QMetaObject::invokeMethod(this, &Form_grafiki::end_background_run, Qt::QueuedConnection);
     });
 
-    progress_dialog = new QProgressDialog(QStringLiteral("Моделирование…"), QStringLiteral("Отмена"), 0,
-                                          progress_steps, this);
+    progress_dialog = new QProgressDialog(QStringLiteral("Моделирование…"),
+                                          QStringLiteral("Отмена"), 0, progress_steps, this);
     progress_dialog->setWindowTitle(windowTitle());
     progress_dialog->setWindowModality(Qt::ApplicationModal);
     // The bar is set directly: the dialog's own setValue() would process
@@ -159,7 +161,8 @@ void Form_grafiki::start_background_run(const Assignment &assignment)
     // that it is the topmost modal window.
     progress_dialog->setMinimumDuration(0);
     progress_dialog->setValue(0);
-    connect(progress_dialog, &QProgressDialog::canceled, this, &Form_grafiki::cancel_background_run);
+    connect(progress_dialog, &QProgressDialog::canceled, this,
+            &Form_grafiki::cancel_background_run);
     auto *progress_timer = new QTimer(progress_dialog);
     connect(progress_timer, &QTimer::timeout, this, &Form_grafiki::show_progress);
     progress_timer->start(100);
@@ -187,21 +190,23 @@ void Form_grafiki::end_background_run()
 }
 
 void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &elem_intervals,
-                            const QList<Interval> &up_intervals, const QList<Interval> &down_intervals,
-                            const Assignment &assignment)
+                            const QList<Interval> &up_intervals,
+                            const QList<Interval> &down_intervals, const Assignment &assignment)
 {
     // The labels give the whole run's figures; the charts show and scale the
     // records it kept, which past the record budget are its beginning only.
     const Figures figures = result.figures();
-    const Figures kept = result.records_cut() ? compute_figures(up_intervals, down_intervals) : figures;
+    const Figures kept =
+        result.records_cut() ? compute_figures(up_intervals, down_intervals) : figures;
     t0 = figures.t0;
     tv = figures.tv;
     kg = figures.kg;
     ui->label_gotovnost->setText(QString::number(kg, 'g', 6));
     ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
     ui->label_vosst->setText(QString::number(tv, 'g', 6));
-    const Theory_texts theory = theory_texts(figures, figure_errors(result.periods),
-                                             exact_values(assignment), exact_values_as_drawn(assignment));
+    const Theory_texts theory =
+        theory_texts(figures, figure_errors(result.periods), exact_values(assignment),
+                     exact_values_as_drawn(assignment));
     ui->label_theory_textbook->setText(theory.textbook);
     ui->label_theory_as_drawn->setText(theory.as_drawn);
     ui->label_theory_deviation->setText(theory.deviation);
@@ -231,7 +236,8 @@ void Form_grafiki::show_pending_warning()
 {
     if (pending_warning.isEmpty() || !isVisible())
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), pending_warning, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), pending_warning,
+                                QMessageBox::Ok, this);
     pending_warning.clear();
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -254,8 +260,8 @@ void Form_grafiki::keep_on_screen(QSize wanted)
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     fit_bottom_row(screen()->availableGeometry().width() - margins.left() - margins.right());
     const QRect now = geometry().marginsAdded(margins);
-    const QRect placed =
-        placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins), screen()->availableGeometry());
+    const QRect placed = placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins),
+                                       screen()->availableGeometry());
     if (placed == now)
         return;
     if (placed.topLeft() == now.topLeft())
@@ -291,8 +297,8 @@ void Form_grafiki::show_theory(bool shown)
     // The values take room from the charts: the window grows by as much, as
     // far as the screen allows, before the charts scroll.
     layout()->activate();
-    const int hidden = ui->scrollAreaWidgetContents_charts->minimumSizeHint().height() -
-                       ui->scrollArea_charts->viewport()->height();
+    const int hidden = ui->scrollAreaWidgetContents_charts->minimumSizeHint().height()
+                       - ui->scrollArea_charts->viewport()->height();
     if (hidden > 0)
         keep_on_screen(size() + QSize(0, hidden));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "run_mode.h"
 #include "model/Assignment.h"
 #include "model/Interval.h"
 #include "reporting/report_pictures.h"
+#include "run_mode.h"
 
 #include <QList>
 #include <QPointer>

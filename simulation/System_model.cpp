@@ -114,8 +114,8 @@ inline int earliest(const std::array<double, W> &times, double &best)
 // resumes where it was: a run in stretches draws and records what it would
 // in one.
 template <std::size_t W, bool recording, typename Draw>
-Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw, Records *records,
-                        std::int64_t event_limit)
+Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw,
+                        Records *records, std::int64_t event_limit)
 {
     std::array<double, W> times;
     std::copy_n(run.times.begin(), W, times.begin());
@@ -210,8 +210,8 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &dr
 }
 
 template <std::size_t W, typename Draw>
-Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw, Records *records,
-                        std::int64_t event_limit)
+Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &draw,
+                        Records *records, std::int64_t event_limit)
 {
     return records ? run_stretch<W, true>(run, constants, draw, records, event_limit)
                    : run_stretch<W, false>(run, constants, draw, records, event_limit);
@@ -222,8 +222,8 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &dr
 // With a control, the stretches end every Run_control::check_events events
 // to report the clock and look for a cancel.
 template <std::size_t W, typename Draw>
-Run_result simulate(const Run_constants &constants, Draw draw, Records *records, std::int64_t record_budget,
-                    Run_control *control)
+Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
+                    std::int64_t record_budget, Run_control *control)
 {
     const int n = constants.element_count;
     Run_state run;
@@ -247,8 +247,10 @@ Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
     while (run.t < constants.end_time) {
         Records *const recording = cut ? nullptr : records;
         const std::int64_t check =
-            control ? (run.events / Run_control::check_events + 1) * Run_control::check_events : no_event_limit;
-        why = run_stretch<W>(run, constants, draw, recording, recording ? std::min(record_budget, check) : check);
+            control ? (run.events / Run_control::check_events + 1) * Run_control::check_events
+                    : no_event_limit;
+        why = run_stretch<W>(run, constants, draw, recording,
+                             recording ? std::min(record_budget, check) : check);
         if (why != Stretch_end::Event_limit)
             break;
         if (recording && run.events >= record_budget) {
@@ -269,7 +271,7 @@ Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
             }
         }
     }
-    result.stop = cancelled                          ? Run_result::Cancelled
+    result.stop = cancelled                           ? Run_result::Cancelled
                   : why == Stretch_end::Clock_stalled ? Run_result::Clock_stalled
                                                       : Run_result::Completed;
     result.stopped_at = run.t;
@@ -283,11 +285,12 @@ Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
 }
 
 template <typename Draw>
-Run_result simulate(const Run_constants &constants, Draw draw, Records *records, std::int64_t record_budget,
-                    Run_control *control)
+Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
+                    std::int64_t record_budget, Run_control *control)
 {
-    return constants.element_count <= 3 ? simulate<3>(constants, draw, records, record_budget, control)
-                                : simulate<6>(constants, draw, records, record_budget, control);
+    return constants.element_count <= 3
+               ? simulate<3>(constants, draw, records, record_budget, control)
+               : simulate<6>(constants, draw, records, record_budget, control);
 }
 
 } // namespace
@@ -328,12 +331,14 @@ Run_result System_model::run(QList<Interval> &elem_intervals, QList<Interval> &u
 
 Run_result System_model::run(const Assignment &run_assignment, QList<Interval> &elem_intervals,
                              QList<Interval> &up_intervals, QList<Interval> &down_intervals,
-                             std::int64_t record_budget, Random_stream *stream, Run_control *control)
+                             std::int64_t record_budget, Random_stream *stream,
+                             Run_control *control)
 {
     assignment = run_assignment;
     choose_laws();
     elem_intervals.reserve(elem_intervals.size() + expected_records(record_budget));
-    advise_huge_pages(elem_intervals.data(), std::size_t(elem_intervals.capacity()) * sizeof(Interval));
+    advise_huge_pages(elem_intervals.data(),
+                      std::size_t(elem_intervals.capacity()) * sizeof(Interval));
     const Run_result result =
         run_laws(&elem_intervals, &up_intervals, &down_intervals, record_budget, stream, control);
     // The charts keep these lists as long as they are shown: give back what
@@ -364,8 +369,8 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     }
     bool all_exponential = true;
     for (int i = 0; i < element_count; ++i)
-        all_exponential = all_exponential && laws[0][i].law.kind == DIST_EXP
-                          && laws[1][i].law.kind == DIST_EXP;
+        all_exponential =
+            all_exponential && laws[0][i].law.kind == DIST_EXP && laws[1][i].law.kind == DIST_EXP;
 
     std::optional<Records> lists;
     if (elem_intervals)
@@ -375,13 +380,16 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     if (all_exponential) {
         const auto block = std::make_unique<Log_uniforms>(stream);
         Log_uniforms &uniforms = *block;
-        return simulate(constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
-                        records, record_budget, control);
+        return simulate(
+            constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
+            records, record_budget, control);
     }
     if (stream) {
-        return simulate(constants, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
-                        records, record_budget, control);
+        return simulate(
+            constants, [stream](const Drawn_law &law) { return draw_period(law, *stream); },
+            records, record_budget, control);
     }
-    return simulate(constants, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
-                    control);
+    return simulate(
+        constants, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
+        control);
 }

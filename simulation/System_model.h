@@ -2,10 +2,10 @@
 
 #include "Figures.h"
 #include "Run_control.h"
-#include "period_draws.h"
 #include "model/Assignment.h"
 #include "model/Interval.h"
 #include "model/Random_stream.h"
+#include "period_draws.h"
 
 #include <QList>
 

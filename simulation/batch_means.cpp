@@ -50,7 +50,8 @@ double ratio_batch_error(const QList<double> &numerators, const QList<double> &d
 
 double z_score(double simulated, double expected, double error)
 {
-    if (!(error > 0) || !std::isfinite(error) || !std::isfinite(simulated) || !std::isfinite(expected))
+    if (!(error > 0) || !std::isfinite(error) || !std::isfinite(simulated)
+        || !std::isfinite(expected))
         return undefined;
     return (simulated - expected) / error;
 }

@@ -12,7 +12,8 @@ namespace {
 double mean_length(const Law &law)
 {
     const Law_mean mean = law_mean(law);
-    return mean.exactness == Exactness::Not_applicable ? std::numeric_limits<double>::infinity() : mean.mean;
+    return mean.exactness == Exactness::Not_applicable ? std::numeric_limits<double>::infinity()
+                                                       : mean.mean;
 }
 
 } // namespace

@@ -33,8 +33,7 @@ inline double checked_period(double d)
 
 // U = 0 would make an exponential period of a positive rate infinite: the
 // element would never fail again. Such a U is drawn again.
-template <typename Source>
-double draw_exp(const Drawn_law &drawn, Source &source)
+template <typename Source> double draw_exp(const Drawn_law &drawn, Source &source)
 {
     if (!(drawn.law.a > 0))
         return exp_from_uniform(rand_uniform(source), drawn.factor);
@@ -46,8 +45,7 @@ double draw_exp(const Drawn_law &drawn, Source &source)
 }
 
 // U = 1 makes a Weibull period infinite (undefined at scale 0).
-template <typename Source>
-double draw_veib(const Drawn_law &drawn, Source &source)
+template <typename Source> double draw_veib(const Drawn_law &drawn, Source &source)
 {
     double u;
     do
@@ -60,8 +58,7 @@ double draw_veib(const Drawn_law &drawn, Source &source)
 
 // One period of a law of any kind, drawn from the source: the program's
 // sequence (Program_sequence) or a run's own Random_stream.
-template <typename Source>
-double draw_period(const Drawn_law &drawn, Source &source)
+template <typename Source> double draw_period(const Drawn_law &drawn, Source &source)
 {
     using namespace period_draws_detail;
     double d;

@@ -25,8 +25,8 @@ double student_t_975(int df)
     const double z2 = z * z;
     const double v = df;
     return z + z * (z2 + 1) / (4 * v) + z * ((5 * z2 + 16) * z2 + 3) / (96 * v * v)
-        + z * (((3 * z2 + 19) * z2 + 17) * z2 - 15) / (384 * v * v * v)
-        + z * ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) / (92160 * v * v * v * v);
+           + z * (((3 * z2 + 19) * z2 + 17) * z2 - 15) / (384 * v * v * v)
+           + z * ((((79 * z2 + 776) * z2 + 1482) * z2 - 1920) * z2 - 945) / (92160 * v * v * v * v);
 }
 
 Estimate estimate_mean(const QList<double> &values)

@@ -10,7 +10,8 @@ QString time_text(double t)
 // Past the record budget the charts describe the run's beginning only.
 QString records_text(const Run_result &result)
 {
-    return QStringLiteral("Диаграмма и гистограммы показывают первые %1 событий, до времени t = %2 ч.")
+    return QStringLiteral(
+               "Диаграмма и гистограммы показывают первые %1 событий, до времени t = %2 ч.")
         .arg(QString::number(result.recorded_events), time_text(result.records_end));
 }
 
@@ -19,17 +20,18 @@ QString records_text(const Run_result &result)
 QString run_warning(const Run_result &result)
 {
     if (result.stop == Run_result::Clock_stalled) {
-        QString text = QStringLiteral("Моделирование остановлено досрочно: модельное время перестало "
-                                      "расти на времени t = %1 ч.: периоды работы и восстановления "
-                                      "имеют нулевую длину. Показаны результаты до этого момента.")
-                           .arg(time_text(result.stopped_at));
+        QString text =
+            QStringLiteral("Моделирование остановлено досрочно: модельное время перестало "
+                           "расти на времени t = %1 ч.: периоды работы и восстановления "
+                           "имеют нулевую длину. Показаны результаты до этого момента.")
+                .arg(time_text(result.stopped_at));
         if (result.records_cut())
             text += QLatin1Char(' ') + records_text(result);
         return text;
     }
     if (result.records_cut())
-        return records_text(result) +
-               QStringLiteral(" Средние значения рассчитаны по всему испытанию, до t = %1 ч.")
-                   .arg(time_text(result.stopped_at));
+        return records_text(result)
+               + QStringLiteral(" Средние значения рассчитаны по всему испытанию, до t = %1 ч.")
+                     .arg(time_text(result.stopped_at));
     return {};
 }

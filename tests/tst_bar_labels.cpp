@@ -42,7 +42,8 @@ bool boxes_overlap(int i, int j, const std::function<int(int)> &x, const Digit_a
 }
 
 // Every number visited in turn: shown unless its box overlaps the last one shown.
-QList<int> shown_one_by_one(int count, const std::function<int(int)> &x, const Digit_advances &advances)
+QList<int> shown_one_by_one(int count, const std::function<int(int)> &x,
+                            const Digit_advances &advances)
 {
     QList<int> shown;
     for (int i = 1; i <= count; ++i) {
@@ -68,7 +69,8 @@ QFont painter_font()
     return QPainter(&image).font();
 }
 
-QImage drawn_one_by_one(const QList<int> &numbers, const std::function<int(int)> &x, double ratio = 1)
+QImage drawn_one_by_one(const QList<int> &numbers, const std::function<int(int)> &x,
+                        double ratio = 1)
 {
     QImage image = white_picture(ratio);
     QPainter painter(&image);

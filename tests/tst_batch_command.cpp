@@ -91,7 +91,8 @@ long long peak_memory_of(const QStringList &arguments)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return -1;
@@ -138,8 +139,9 @@ void Tst_batch_command::a_long_run_keeps_no_records()
 #ifdef Q_OS_LINUX
     // Group 1 at rate 0.1 both ways: some 6000 events over 10^4 h, 6·10^6 over
     // 10^7 h, whose records would take near 200 MB.
-    const QStringList assignment = {"--seed", "1", "--group", "1", "--failure-lambda", "10000",
-                                    "--repair-lambda", "10000", "--time"};
+    const QStringList assignment = {
+        "--seed",          "1",     "--group", "1", "--failure-lambda", "10000",
+        "--repair-lambda", "10000", "--time"};
     const long long short_run = peak_memory_of(assignment + QStringList{"4"});
     const long long long_run = peak_memory_of(assignment + QStringList{"7"});
     QVERIFY(short_run > 0 && long_run > 0);
@@ -205,14 +207,16 @@ void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    const Command command = run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
+    const Command command =
+        run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
     QCOMPARE(command.exit_code, 0);
     QCOMPARE(command.err, QString());
     const QDir report(QDir(work.path()).filePath("report"));
     QCOMPARE(report.entryList(QDir::Files, QDir::Name),
              (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
     // Only the report was written: no fragments were copied here.
-    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"report"});
+    QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"report"});
     QFile document(report.filePath("report.htm"));
     QVERIFY(document.open(QIODevice::ReadOnly));
     // Windows writes the document's line ends as a text file's.
@@ -234,12 +238,15 @@ void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standa
         environment.insert("TMPDIR", temporary.path());
         process.setProcessEnvironment(environment);
     };
-    const Command command = run_command({"--seed", "5", "--report", "."}, work.path(), no_runtime_folder);
+    const Command command =
+        run_command({"--seed", "5", "--report", "."}, work.path(), no_runtime_folder);
     QCOMPARE(command.exit_code, 0);
     QCOMPARE(command.err, QString());
     QVERIFY(QFileInfo::exists(QDir(work.path()).filePath("report/report.htm")));
     // Nothing was left in the temporary folder: no runtime folder of the toolkit's making, nor one of the command's.
-    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
@@ -249,10 +256,12 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
     QTest::addColumn<Process_setup>("setup");
 #ifdef Q_OS_UNIX
     // A full disk under the redirect; the device is only written to, as any command's output may be.
-    const Process_setup full = [](QProcess &process) { process.setStandardOutputFile("/dev/full"); };
+    const Process_setup full = [](QProcess &process) {
+        process.setStandardOutputFile("/dev/full");
+    };
     QTest::newRow("text into a full device") << QStringList{"--seed", "5"} << "/dev/full" << full;
-    QTest::newRow("JSON into a full device") << QStringList{"--seed", "5", "--runs", "3", "--json"} << "/dev/full"
-                                             << full;
+    QTest::newRow("JSON into a full device")
+        << QStringList{"--seed", "5", "--runs", "3", "--json"} << "/dev/full" << full;
     QTest::newRow("help into a full device") << QStringList{"--help"} << "/dev/full" << full;
     QTest::newRow("version into a full device") << QStringList{"--version"} << "/dev/full" << full;
     QTest::newRow("report, then text into a full device")
@@ -261,7 +270,8 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
     const Process_setup closed = [](QProcess &process) {
         process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
     };
-    QTest::newRow("closed standard output") << QStringList{"--seed", "5", "--json"} << QString() << closed;
+    QTest::newRow("closed standard output")
+        << QStringList{"--seed", "5", "--json"} << QString() << closed;
     QTest::newRow("report, then a closed standard output")
         << QStringList{"--seed", "5", "--report", "."} << QString() << closed;
 #endif

@@ -80,12 +80,15 @@ void Tst_batch_format::both_values_follow_each_figure_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("figure");
     QTest::addColumn<QString>("values");
-    QTest::newRow("availability")
-        << "Availability: " << "0.956814" << "(exact 0.95755708, as drawn 0.95697988)";
-    QTest::newRow("mean time to failure")
-        << "Mean time to failure: " << "370" << "(exact 376.01755 h, as drawn 370.67973 h)";
-    QTest::newRow("mean time to repair")
-        << "Mean time to repair: " << "16.7" << "(exact 16.666667 h, as drawn 16.663555 h)";
+    QTest::newRow("availability") << "Availability: "
+                                  << "0.956814"
+                                  << "(exact 0.95755708, as drawn 0.95697988)";
+    QTest::newRow("mean time to failure") << "Mean time to failure: "
+                                          << "370"
+                                          << "(exact 376.01755 h, as drawn 370.67973 h)";
+    QTest::newRow("mean time to repair") << "Mean time to repair: "
+                                         << "16.7"
+                                         << "(exact 16.666667 h, as drawn 16.663555 h)";
 }
 
 void Tst_batch_format::both_values_follow_each_figure()
@@ -148,8 +151,8 @@ void Tst_batch_format::json_of_values_that_do_not_apply()
     const QJsonObject drawn = json_of(never_repaired())["exact_as_drawn"].toObject();
     QCOMPARE(drawn["status"].toString(), "not_applicable");
     QCOMPARE(drawn["note"].toString(), "exponential repair law with λ = 0: its periods never end");
-    for (const char *key : {"availability", "mean_time_to_failure", "mean_time_to_repair",
-                            "failure_frequency"})
+    for (const char *key :
+         {"availability", "mean_time_to_failure", "mean_time_to_repair", "failure_frequency"})
         QVERIFY2(drawn[key].isNull(), key);
 }
 

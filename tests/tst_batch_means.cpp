@@ -20,7 +20,8 @@ const double infinite = std::numeric_limits<double>::infinity();
 // A value or NaN, as expected.
 bool same(double actual, double expected)
 {
-    return std::isnan(expected) ? std::isnan(actual) : std::abs(actual - expected) <= 1e-12 * std::abs(expected) + 1e-15;
+    return std::isnan(expected) ? std::isnan(actual)
+                                : std::abs(actual - expected) <= 1e-12 * std::abs(expected) + 1e-15;
 }
 
 std::uint64_t bits(double x)
@@ -45,7 +46,8 @@ Assignment assignment_with(Dist_kind failure, double test_time)
 QList<Interval> by_close(const QList<Interval> &up, const QList<Interval> &down)
 {
     QList<Interval> all = up + down;
-    std::stable_sort(all.begin(), all.end(), [](const Interval &x, const Interval &y) { return x.end < y.end; });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Interval &x, const Interval &y) { return x.end < y.end; });
     return all;
 }
 
@@ -88,7 +90,8 @@ void Tst_batch_means::batch_means_error()
     QFETCH(QList<double>, means);
     QFETCH(double, error);
     const double actual = ::batch_means_error(means);
-    QVERIFY2(same(actual, error), qPrintable(QString("%1, expected %2").arg(actual, 0, 'g', 17).arg(error)));
+    QVERIFY2(same(actual, error),
+             qPrintable(QString("%1, expected %2").arg(actual, 0, 'g', 17).arg(error)));
 }
 
 void Tst_batch_means::ratio_batch_error_data()
@@ -100,8 +103,8 @@ void Tst_batch_means::ratio_batch_error_data()
     // R = 8 / 4 = 2, e = 1, -1: sqrt(2 / (2 * 1)) / 2.
     QTest::newRow("two batches") << QList<double>{3, 5} << QList<double>{1, 3} << 0.5;
     // R = 30 / 4 = 7.5, e = 2.5, 0, -2.5: sqrt(12.5 / 6) / (4 / 3); an empty batch adds nothing.
-    QTest::newRow("an empty batch") << QList<double>{10, 0, 20} << QList<double>{1, 0, 3}
-                                    << std::sqrt(12.5 / 6) * 0.75;
+    QTest::newRow("an empty batch")
+        << QList<double>{10, 0, 20} << QList<double>{1, 0, 3} << std::sqrt(12.5 / 6) * 0.75;
     QTest::newRow("no counts") << QList<double>{0, 0} << QList<double>{0, 0} << undefined;
     QTest::newRow("unequal lengths") << QList<double>{1, 2, 3} << QList<double>{1, 2} << undefined;
     QTest::newRow("one batch") << QList<double>{3} << QList<double>{1} << undefined;
@@ -113,7 +116,8 @@ void Tst_batch_means::ratio_batch_error()
     QFETCH(QList<double>, x);
     QFETCH(double, error);
     const double actual = ::ratio_batch_error(y, x);
-    QVERIFY2(same(actual, error), qPrintable(QString("%1, expected %2").arg(actual, 0, 'g', 17).arg(error)));
+    QVERIFY2(same(actual, error),
+             qPrintable(QString("%1, expected %2").arg(actual, 0, 'g', 17).arg(error)));
 }
 
 void Tst_batch_means::z_score_data()
@@ -213,7 +217,8 @@ void Tst_batch_means::periods_count_in_the_slice_they_close()
         QCOMPARE(s.up_periods, expected[k].up_periods);
         QCOMPARE(s.down_periods, expected[k].down_periods);
         QVERIFY2(std::abs(s.up_time - expected[k].up_time) <= 1e-9 * expected[k].up_time, which);
-        QVERIFY2(std::abs(s.down_time - expected[k].down_time) <= 1e-9 * expected[k].down_time, which);
+        QVERIFY2(std::abs(s.down_time - expected[k].down_time) <= 1e-9 * expected[k].down_time,
+                 which);
     }
 }
 
@@ -236,7 +241,8 @@ void Tst_batch_means::slices_sum_to_the_run_totals()
     random_source::seed(11);
     System_model model;
     QList<Interval> elem, up, down;
-    const Run_result result = record_budget < 0 ? model.run(a) : model.run(a, elem, up, down, record_budget);
+    const Run_result result =
+        record_budget < 0 ? model.run(a) : model.run(a, elem, up, down, record_budget);
     QVERIFY(record_budget < 0 || result.records_cut());
     const Period_totals &totals = result.periods;
     QVERIFY(totals.sliced());

@@ -100,29 +100,46 @@ void Tst_batch_options::good_values_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("group by index") << QStringList{"--group", "2"} << "gruppa" << "2";
-    QTest::newRow("group by caption") << QStringList{"-g", "ЛК7-102"} << "gruppa" << "1";
-    QTest::newRow("group caption in lower case") << QStringList{"--group", "лк7-103"} << "gruppa" << "2";
-    QTest::newRow("failure law") << QStringList{"--failure-law", "weibull"} << "failure-law" << "2";
-    QTest::newRow("repair law") << QStringList{"--repair-law", "norm"} << "repair-law" << "1";
-    QTest::newRow("exponent notation") << QStringList{"--failure-t1", "1e3"} << "failure-t1" << "1000";
-    QTest::newRow("zero") << QStringList{"--repair-mu", "0"} << "repair-mu" << "0";
-    QTest::newRow("fraction") << QStringList{"--failure-sigma", "0.125"} << "failure-sigma" << "0.125";
+    QTest::newRow("group by index") << QStringList{"--group", "2"} << "gruppa"
+                                    << "2";
+    QTest::newRow("group by caption") << QStringList{"-g", "ЛК7-102"} << "gruppa"
+                                      << "1";
+    QTest::newRow("group caption in lower case") << QStringList{"--group", "лк7-103"} << "gruppa"
+                                                 << "2";
+    QTest::newRow("failure law") << QStringList{"--failure-law", "weibull"} << "failure-law"
+                                 << "2";
+    QTest::newRow("repair law") << QStringList{"--repair-law", "norm"} << "repair-law"
+                                << "1";
+    QTest::newRow("exponent notation") << QStringList{"--failure-t1", "1e3"} << "failure-t1"
+                                       << "1000";
+    QTest::newRow("zero") << QStringList{"--repair-mu", "0"} << "repair-mu"
+                          << "0";
+    QTest::newRow("fraction") << QStringList{"--failure-sigma", "0.125"} << "failure-sigma"
+                              << "0.125";
     const QString shortest = QString::number(time_exponent_input.min);
     const QString longest = QString::number(time_exponent_input.max);
     QTest::newRow("shortest time") << QStringList{"--time", shortest} << "time" << shortest;
     QTest::newRow("longest time") << QStringList{"-n", longest} << "time" << longest;
-    QTest::newRow("largest seed")
-        << QStringList{"--seed", "18446744073709551615"} << "seed" << "18446744073709551615";
-    QTest::newRow("seed 0") << QStringList{"--seed", "0"} << "seed" << "0";
-    QTest::newRow("most runs") << QStringList{"--runs", "100000"} << "runs" << "100000";
-    QTest::newRow("one thread") << QStringList{"--threads", "1"} << "threads" << "1";
-    QTest::newRow("most threads") << QStringList{"--threads", "1024"} << "threads" << "1024";
-    QTest::newRow("json") << QStringList{"--json"} << "json" << "1";
-    QTest::newRow("report") << QStringList{"--report", "out"} << "report" << "out";
-    QTest::newRow("variant") << QStringList{"--variant", "42"} << "variant" << "42";
-    QTest::newRow("year") << QStringList{"--year", "2042"} << "year" << "2042";
-    QTest::newRow("last one wins") << QStringList{"--time", "4", "--time", "6"} << "time" << "6";
+    QTest::newRow("largest seed") << QStringList{"--seed", "18446744073709551615"} << "seed"
+                                  << "18446744073709551615";
+    QTest::newRow("seed 0") << QStringList{"--seed", "0"} << "seed"
+                            << "0";
+    QTest::newRow("most runs") << QStringList{"--runs", "100000"} << "runs"
+                               << "100000";
+    QTest::newRow("one thread") << QStringList{"--threads", "1"} << "threads"
+                                << "1";
+    QTest::newRow("most threads") << QStringList{"--threads", "1024"} << "threads"
+                                  << "1024";
+    QTest::newRow("json") << QStringList{"--json"} << "json"
+                          << "1";
+    QTest::newRow("report") << QStringList{"--report", "out"} << "report"
+                            << "out";
+    QTest::newRow("variant") << QStringList{"--variant", "42"} << "variant"
+                             << "42";
+    QTest::newRow("year") << QStringList{"--year", "2042"} << "year"
+                          << "2042";
+    QTest::newRow("last one wins") << QStringList{"--time", "4", "--time", "6"} << "time"
+                                   << "6";
 }
 
 void Tst_batch_options::good_values()
@@ -171,24 +188,27 @@ void Tst_batch_options::bad_values_data()
                                           << "homework-batch: --repair-law: expected exp, norm or "
                                              "weibull, got \"1\"";
     QTest::newRow("negative") << QStringList{"--failure-sigma", "-1"}
-                              << "homework-batch: --failure-sigma: " + expected_number("failure-sigma")
-                                     + ", got \"-1\"";
+                              << "homework-batch: --failure-sigma: "
+                                     + expected_number("failure-sigma") + ", got \"-1\"";
     QTest::newRow("not a number") << QStringList{"--repair-nu", "nan"}
                                   << "homework-batch: --repair-nu: " + expected_number("repair-nu")
                                          + ", got \"nan\"";
     QTest::newRow("infinite") << QStringList{"--failure-t", "inf"}
                               << "homework-batch: --failure-t: " + expected_number("failure-t")
                                      + ", got \"inf\"";
-    QTest::newRow("decimal comma") << QStringList{"--repair-t1", "1,5"}
-                                   << "homework-batch: --repair-t1: " + expected_number("repair-t1")
-                                          + ", got \"1,5\"";
+    QTest::newRow("decimal comma")
+        << QStringList{"--repair-t1", "1,5"}
+        << "homework-batch: --repair-t1: " + expected_number("repair-t1") + ", got \"1,5\"";
     const QString time = "homework-batch: --time: " + expected_time() + ", got ";
     const QString too_short = QString::number(time_exponent_input.min - 1);
     const QString too_long = QString::number(time_exponent_input.max + 1);
-    QTest::newRow("time too short") << QStringList{"--time", too_short} << time + '"' + too_short + '"';
-    QTest::newRow("time too long") << QStringList{"--time", too_long} << time + '"' + too_long + '"';
+    QTest::newRow("time too short")
+        << QStringList{"--time", too_short} << time + '"' + too_short + '"';
+    QTest::newRow("time too long")
+        << QStringList{"--time", too_long} << time + '"' + too_long + '"';
     QTest::newRow("time 5.5") << QStringList{"--time", "5.5"} << time + "\"5.5\"";
-    const QString seed = "homework-batch: --seed: expected an integer from 0 to 18446744073709551615, got ";
+    const QString seed =
+        "homework-batch: --seed: expected an integer from 0 to 18446744073709551615, got ";
     QTest::newRow("negative seed") << QStringList{"--seed", "-1"} << seed + "\"-1\"";
     QTest::newRow("seed beyond 64 bits")
         << QStringList{"--seed", "18446744073709551616"} << seed + "\"18446744073709551616\"";
@@ -208,18 +228,18 @@ void Tst_batch_options::bad_values_data()
     QTest::newRow("threads of letters") << QStringList{"--threads", "all"}
                                         << "homework-batch: --threads: expected an integer from 1 "
                                            "to 1024, got \"all\"";
-    QTest::newRow("empty report folder") << QStringList{"--report", ""}
-                                         << "homework-batch: --report: expected a folder, got \"\"";
+    QTest::newRow("empty report folder")
+        << QStringList{"--report", ""} << "homework-batch: --report: expected a folder, got \"\"";
     QTest::newRow("variant 43") << QStringList{"--variant", "43"}
                                 << "homework-batch: --variant: expected an integer from 1 to 42, "
                                    "got \"43\"";
     QTest::newRow("year 2011") << QStringList{"--year", "2011"}
                                << "homework-batch: --year: expected an integer from 2012 to 2042, "
                                   "got \"2011\"";
-    QTest::newRow("unknown option") << QStringList{"--lambda", "5"}
-                                    << "homework-batch: Unknown option 'lambda'. (see --help)";
-    QTest::newRow("missing value") << QStringList{"--time"}
-                                   << "homework-batch: Missing value after '--time'. (see --help)";
+    QTest::newRow("unknown option")
+        << QStringList{"--lambda", "5"} << "homework-batch: Unknown option 'lambda'. (see --help)";
+    QTest::newRow("missing value")
+        << QStringList{"--time"} << "homework-batch: Missing value after '--time'. (see --help)";
     QTest::newRow("positional argument")
         << QStringList{"5"}
         << "homework-batch: unexpected argument \"5\": all input is given as options (see --help)";
@@ -262,8 +282,8 @@ void Tst_batch_options::each_parameter_takes_its_range()
     const Batch_parse parsed = parse({"--" + option, typed});
     if (!taken) {
         QCOMPARE(parsed.outcome, Batch_parse::Error);
-        QCOMPARE(parsed.text,
-                 "homework-batch: --" + option + ": " + expected_number(option) + ", got \"" + typed + '"');
+        QCOMPARE(parsed.text, "homework-batch: --" + option + ": " + expected_number(option)
+                                  + ", got \"" + typed + '"');
         return;
     }
     QCOMPARE(parsed.outcome, Batch_parse::Run);
@@ -277,11 +297,12 @@ void Tst_batch_options::help_explains_every_option()
         QCOMPARE(parsed.outcome, Batch_parse::Help);
         const QString &help = parsed.text;
         for (const char *name :
-             {"--group", "--failure-law", "--repair-law", "--failure-lambda", "--failure-t1",
-              "--failure-sigma", "--failure-nu", "--failure-t ", "--repair-lambda", "--repair-t1",
-              "--repair-sigma", "--repair-nu", "--repair-mu", "--time", "--seed", "--runs",
-              "--threads", "--report", "--templates", "--variant", "--student", "--teacher",
-              "--year", "--json"})
+             {"--group",         "--failure-law",   "--repair-law",   "--failure-lambda",
+              "--failure-t1",    "--failure-sigma", "--failure-nu",   "--failure-t ",
+              "--repair-lambda", "--repair-t1",     "--repair-sigma", "--repair-nu",
+              "--repair-mu",     "--time",          "--seed",         "--runs",
+              "--threads",       "--report",        "--templates",    "--variant",
+              "--student",       "--teacher",       "--year",         "--json"})
             QVERIFY2(help.contains(QLatin1String(name)), name);
         QVERIFY(help.contains("Examples:\n  homework-batch "));
         QVERIFY(help.simplified().contains(QString("10^n hours, n from %1 to %2 (default %3).")
@@ -290,9 +311,10 @@ void Tst_batch_options::help_explains_every_option()
                                                .arg(time_exponent_input.start)));
         // Each parameter's line: its description, range and start value.
         for (const Input &input : parameter_inputs)
-            QVERIFY2(help.simplified().contains(QString("--%1 <x> %2 (%3, default %4).")
-                                                    .arg(input.option, input.description, range_of(input))
-                                                    .arg(input.start)),
+            QVERIFY2(help.simplified().contains(
+                         QString("--%1 <x> %2 (%3, default %4).")
+                             .arg(input.option, input.description, range_of(input))
+                             .arg(input.start)),
                      input.option);
         QVERIFY(help.simplified().contains(
             QString("1 to 1024 (default %1, this machine's cores)").arg(available_cores())));

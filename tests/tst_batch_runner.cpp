@@ -45,9 +45,15 @@ QString line_starting(const QString &text, const QString &start)
 // and a normal law of deviation 100), 10^7 h: thousands of system periods a run.
 QStringList long_run_assignment(int gruppa)
 {
-    return {"--group", QString::number(gruppa), "--failure-lambda", "100", "--repair-lambda", "200",
-            "--failure-nu", "1", "--failure-t1", "1000", "--failure-t", "1000", "--failure-sigma",
-            "100", "--repair-mu", "0.002", "--time", "7"};
+    return {"--group",          QString::number(gruppa),
+            "--failure-lambda", "100",
+            "--repair-lambda",  "200",
+            "--failure-nu",     "1",
+            "--failure-t1",     "1000",
+            "--failure-t",      "1000",
+            "--failure-sigma",  "100",
+            "--repair-mu",      "0.002",
+            "--time",           "7"};
 }
 
 // Every fragment holds its own name in brackets.
@@ -63,7 +69,8 @@ void write_fragments(const QString &folder)
 // A report of the given seed written into out with the fragments of the folder; returns the error line.
 QString report_of_seed(const QString &seed, const QString &out, const QString &fragments)
 {
-    const Batch_outcome outcome = batch({"--seed", seed, "--report", out, "--templates", fragments});
+    const Batch_outcome outcome =
+        batch({"--seed", seed, "--report", out, "--templates", fragments});
     return outcome.exit_code == 0 ? QString() : outcome.err;
 }
 
@@ -105,12 +112,11 @@ private slots:
 
 void Tst_batch_runner::the_same_seed_gives_the_same_output()
 {
-    for (const QStringList &options : {QStringList{"--seed", "42"},
-                                       QStringList{"--seed", "42", "--runs", "5", "--json"},
-                                       QStringList{"--seed", "7", "--group", "2", "--failure-nu", "2",
-                                                   "--failure-t1", "1e6", "--failure-t", "5000",
-                                                   "--failure-sigma", "1000", "--repair-mu", "0.01",
-                                                   "--time", "6"}}) {
+    for (const QStringList &options :
+         {QStringList{"--seed", "42"}, QStringList{"--seed", "42", "--runs", "5", "--json"},
+          QStringList{"--seed", "7", "--group", "2", "--failure-nu", "2", "--failure-t1", "1e6",
+                      "--failure-t", "5000", "--failure-sigma", "1000", "--repair-mu", "0.01",
+                      "--time", "6"}}) {
         const Batch_outcome first = batch(options);
         const Batch_outcome second = batch(options);
         QCOMPARE(first.exit_code, 0);
@@ -123,7 +129,8 @@ void Tst_batch_runner::the_printed_seed_repeats_the_run()
 {
     const Batch_outcome unseeded = batch({"--time", "6"});
     const QRegularExpressionMatch seed =
-        QRegularExpression("^Seed: (\\d+)$", QRegularExpression::MultilineOption).match(unseeded.out);
+        QRegularExpression("^Seed: (\\d+)$", QRegularExpression::MultilineOption)
+            .match(unseeded.out);
     QVERIFY(seed.hasMatch());
     const Batch_outcome repeated = batch({"--time", "6", "--seed", seed.captured(1)});
     QCOMPARE(repeated.out, unseeded.out);
@@ -131,8 +138,8 @@ void Tst_batch_runner::the_printed_seed_repeats_the_run()
 
 void Tst_batch_runner::figures_are_those_of_the_simulation()
 {
-    const QStringList options = {"--seed", "11", "--failure-lambda", "200", "--repair-lambda", "5000",
-                                 "--time", "5"};
+    const QStringList options = {"--seed",          "11",   "--failure-lambda", "200",
+                                 "--repair-lambda", "5000", "--time",           "5"};
     const Batch_outcome outcome = batch(options);
 
     Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + options);
@@ -158,9 +165,10 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
 
 void Tst_batch_runner::each_run_draws_from_its_own_stream_of_the_seed()
 {
-    const QStringList options = {"--seed", "42", "--group", "1", "--failure-law", "weibull",
-                                 "--failure-nu", "1.5", "--failure-t1", "2000", "--repair-law",
-                                 "norm", "--repair-t1", "40", "--repair-sigma", "10", "--time", "5"};
+    const QStringList options = {
+        "--seed",       "42",  "--group",        "1",    "--failure-law", "weibull",
+        "--failure-nu", "1.5", "--failure-t1",   "2000", "--repair-law",  "norm",
+        "--repair-t1",  "40",  "--repair-sigma", "10",   "--time",        "5"};
     const QJsonArray runs = batch_json(options + QStringList{"--runs", "4"})["runs"].toArray();
     QCOMPARE(runs.size(), 4);
     const Assignment assignment =
@@ -186,8 +194,9 @@ void Tst_batch_runner::each_run_draws_from_its_own_stream_of_the_seed()
 void Tst_batch_runner::runs_past_the_record_budget_are_not_cut_short()
 {
     // Group 1 at rate 0.1 both ways over 10^7 h: some 6·10^6 events, past the record budget.
-    const QStringList options = {"--seed", "1", "--group", "1", "--failure-lambda", "10000",
-                                 "--repair-lambda", "10000", "--time", "7"};
+    const QStringList options = {"--seed",           "1",     "--group",         "1",
+                                 "--failure-lambda", "10000", "--repair-lambda", "10000",
+                                 "--time",           "7"};
     const QJsonObject run = batch_json(options)["runs"].toArray().first().toObject();
     QVERIFY(run["events"].toDouble() > double(System_model::max_events));
     QCOMPARE(run["cut_short"].toBool(), false);
@@ -202,16 +211,19 @@ void Tst_batch_runner::output_is_the_same_on_any_number_of_threads_data()
     QTest::addColumn<QStringList>("options");
     // Group 1 at rate 0.1 both ways over 10^5 h: 6·10^4 events a run, work for
     // a dozen threads in 40 runs.
-    const QStringList many = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
-                              "--repair-lambda", "10000", "--time", "5", "--runs", "40"};
+    const QStringList many = {"--seed",           "9",     "--group",         "1",
+                              "--failure-lambda", "10000", "--repair-lambda", "10000",
+                              "--time",           "5",     "--runs",          "40"};
     QTest::newRow("text") << many;
     QTest::newRow("JSON") << many + QStringList{"--json"};
     QTest::newRow("Weibull and normal laws, JSON")
-        << QStringList{"--seed", "9", "--failure-law", "weibull", "--failure-nu", "0.5",
-                       "--failure-t1", "1", "--repair-law", "norm", "--repair-t1", "2",
-                       "--repair-sigma", "0.5", "--time", "5", "--runs", "40", "--json"};
-    QTest::newRow("one run") << QStringList{"--seed", "9", "--group", "1", "--failure-lambda",
-                                            "10000", "--repair-lambda", "10000", "--time", "6"};
+        << QStringList{"--seed",         "9",   "--failure-law", "weibull", "--failure-nu", "0.5",
+                       "--failure-t1",   "1",   "--repair-law",  "norm",    "--repair-t1",  "2",
+                       "--repair-sigma", "0.5", "--time",        "5",       "--runs",       "40",
+                       "--json"};
+    QTest::newRow("one run") << QStringList{"--seed",           "9",     "--group",         "1",
+                                            "--failure-lambda", "10000", "--repair-lambda", "10000",
+                                            "--time",           "6"};
 }
 
 void Tst_batch_runner::output_is_the_same_on_any_number_of_threads()
@@ -236,9 +248,13 @@ void Tst_batch_runner::report_is_the_same_on_any_number_of_threads()
     QTemporaryDir one;
     QTemporaryDir eight;
     write_fragments(fragments.path());
-    const QStringList options = {"--seed", "9", "--group", "1", "--failure-lambda", "10000",
-                                 "--repair-lambda", "10000", "--time", "5", "--runs", "40",
-                                 "--templates", fragments.path()};
+    const QStringList options = {"--seed",           "9",
+                                 "--group",          "1",
+                                 "--failure-lambda", "10000",
+                                 "--repair-lambda",  "10000",
+                                 "--time",           "5",
+                                 "--runs",           "40",
+                                 "--templates",      fragments.path()};
     QCOMPARE(batch(options + QStringList{"--report", one.path(), "--threads", "1"}).exit_code, 0);
     QCOMPARE(batch(options + QStringList{"--report", eight.path(), "--threads", "8"}).exit_code, 0);
     const QMap<QString, QByteArray> report = folder_state(QDir(one.path()).filePath("report"));
@@ -296,10 +312,10 @@ void Tst_batch_runner::threads_are_started_for_work_worth_them()
 
 void Tst_batch_runner::assignment_reaches_the_store_as_the_main_window_writes_it()
 {
-    Batch_parse parsed = parse_batch_options(
-        {"homework-batch", "--group", "ЛК7-102", "--failure-law", "weibull", "--failure-nu", "2",
-         "--failure-t1", "300", "--repair-law", "norm", "--repair-lambda", "7", "--repair-mu", "0.5",
-         "--time", "7"});
+    Batch_parse parsed =
+        parse_batch_options({"homework-batch", "--group", "ЛК7-102", "--failure-law", "weibull",
+                             "--failure-nu", "2", "--failure-t1", "300", "--repair-law", "norm",
+                             "--repair-lambda", "7", "--repair-mu", "0.5", "--time", "7"});
     parsed.options.assignment.to_store();
     QCOMPARE(get_gruppa(), 1);
     QCOMPARE(get_element_count(), std::int16_t(6));
@@ -360,16 +376,16 @@ void Tst_batch_runner::confidence_interval_contains_the_exact_availability()
 void Tst_batch_runner::exact_values_stand_beside_the_figures()
 {
     // MTTF 1000 h, MTTR 10 h: λ = 100 and 10000 in units of 10^-5.
-    const Batch_outcome exact = batch({"--seed", "1", "--failure-lambda", "100", "--repair-lambda",
-                                       "10000"});
+    const Batch_outcome exact =
+        batch({"--seed", "1", "--failure-lambda", "100", "--repair-lambda", "10000"});
     QVERIFY(line_starting(exact.out, "Availability: ")
                 .endsWith("(exact 0.99999903, as drawn 0.99999903)"));
     QVERIFY(line_starting(exact.out, "Mean time to repair: ")
                 .endsWith("(exact 3.3333333 h, as drawn 3.332711 h)"));
 
     // The textbook value of a normal law clamped at 0 is exact too.
-    const Batch_outcome clamped = batch({"--seed", "1", "--failure-law", "norm", "--failure-t1",
-                                         "1000", "--failure-sigma", "500"});
+    const Batch_outcome clamped = batch(
+        {"--seed", "1", "--failure-law", "norm", "--failure-t1", "1000", "--failure-sigma", "500"});
     QVERIFY(line_starting(clamped.out, "Availability: ")
                 .endsWith("(exact 0.24955442, as drawn 0.2495214)"));
     QVERIFY(!clamped.out.contains("approx"));
@@ -406,7 +422,8 @@ void Tst_batch_runner::bad_input_is_one_line_and_exit_code_2()
     const Batch_outcome outcome = batch({"--seed", "1", "--runs", "-3"});
     QCOMPARE(outcome.exit_code, 2);
     QVERIFY(outcome.out.isEmpty());
-    QCOMPARE(outcome.err, "homework-batch: --runs: expected an integer from 1 to 100000, got \"-3\"\n");
+    QCOMPARE(outcome.err,
+             "homework-batch: --runs: expected an integer from 1 to 100000, got \"-3\"\n");
     const Batch_outcome help = batch({"--help"});
     QCOMPARE(help.exit_code, 0);
     QVERIFY(help.out.contains("--failure-lambda"));
@@ -459,7 +476,8 @@ void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
         batch({"--seed", "3", "--report", out.path(), "--templates", fragments.path()});
     QCOMPARE(missing.exit_code, 1);
     QCOMPARE(missing.err, "homework-batch: report not written: Ошибка чтения файла "
-                          "report8_table1-2_r_b.txt (fragments from " + fragments.path() + ")\n");
+                          "report8_table1-2_r_b.txt (fragments from "
+                              + fragments.path() + ")\n");
     QVERIFY(missing.out.contains("\nAvailability: "));
     QVERIFY(!missing.out.contains("Report written"));
 
@@ -471,7 +489,8 @@ void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
     const Batch_outcome blocked =
         batch({"--seed", "3", "--report", folder, "--templates", fragments.path()});
     QCOMPARE(blocked.exit_code, 1);
-    QCOMPARE(blocked.err, "homework-batch: --report: cannot create the folder " + folder + "/report\n");
+    QCOMPARE(blocked.err,
+             "homework-batch: --report: cannot create the folder " + folder + "/report\n");
 }
 
 void Tst_batch_runner::failed_report_leaves_the_earlier_one_data()
@@ -484,26 +503,33 @@ void Tst_batch_runner::failed_report_leaves_the_earlier_one_data()
             QVERIFY(report.mkdir(name));
         });
     };
-    const QString write_error = "homework-batch: report not written: Ошибка при записи файла {report}/";
-    QTest::newRow("missing fragment")
-        << Folder_change([](QDir, QDir fragments) { QVERIFY(fragments.remove("report13_table_end.txt")); })
-        << "homework-batch: report not written: Ошибка чтения файла report13_table_end.txt (fragments from {fragments})";
+    const QString write_error =
+        "homework-batch: report not written: Ошибка при записи файла {report}/";
+    QTest::newRow("missing fragment") << Folder_change(
+        [](QDir, QDir fragments) { QVERIFY(fragments.remove("report13_table_end.txt")); })
+                                      << "homework-batch: report not written: Ошибка чтения файла "
+                                         "report13_table_end.txt (fragments from {fragments})";
     QTest::newRow("fragment is a folder")
         << Folder_change([](QDir, QDir fragments) {
                QVERIFY(fragments.remove("report1_variant.txt"));
                QVERIFY(fragments.mkdir("report1_variant.txt"));
            })
-        << "homework-batch: report not written: Ошибка чтения файла report1_variant.txt (fragments from {fragments})";
-    QTest::newRow("document is a folder") << make_folder("report.htm") << write_error + "report.htm: is not a regular file";
-    QTest::newRow("up histogram is a folder") << make_folder("1.png") << write_error + "1.png: is not a regular file";
-    QTest::newRow("down histogram is a folder") << make_folder("2.png") << write_error + "2.png: is not a regular file";
+        << "homework-batch: report not written: Ошибка чтения файла report1_variant.txt (fragments "
+           "from {fragments})";
+    QTest::newRow("document is a folder")
+        << make_folder("report.htm") << write_error + "report.htm: is not a regular file";
+    QTest::newRow("up histogram is a folder")
+        << make_folder("1.png") << write_error + "1.png: is not a regular file";
+    QTest::newRow("down histogram is a folder")
+        << make_folder("2.png") << write_error + "2.png: is not a regular file";
     QTest::newRow("structure picture is a folder")
         << make_folder("logic1.png") << write_error + "logic1.png: is not a regular file";
 #ifdef Q_OS_UNIX
     QTest::newRow("document is a link to a regular file")
         << Folder_change([](QDir report, QDir fragments) {
                QVERIFY(report.remove("report.htm"));
-               QVERIFY(QFile::link(fragments.filePath("report1_variant.txt"), report.filePath("report.htm")));
+               QVERIFY(QFile::link(fragments.filePath("report1_variant.txt"),
+                                   report.filePath("report.htm")));
            })
         << write_error + "report.htm: is a link";
 #endif
@@ -527,7 +553,8 @@ void Tst_batch_runner::failed_report_leaves_the_earlier_one()
     const Batch_outcome failed =
         batch({"--seed", "4", "--report", out.path(), "--templates", fragments.path()});
     QCOMPARE(failed.exit_code, 1);
-    QCOMPARE(failed.err, error.replace("{report}", report).replace("{fragments}", fragments.path()) + "\n");
+    QCOMPARE(failed.err,
+             error.replace("{report}", report).replace("{fragments}", fragments.path()) + "\n");
     QVERIFY(failed.out.contains("\nAvailability: "));
     QVERIFY(!failed.out.contains("Report written"));
     QCOMPARE(folder_state(report), before);
@@ -544,8 +571,9 @@ void Tst_batch_runner::read_only_pictures_of_an_earlier_run_are_replaced()
     const QMap<QString, QByteArray> before = folder_state(report.path());
     QCOMPARE(before.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
     for (const char *picture : {"1.png", "2.png", "logic1.png"})
-        QVERIFY(QFile::setPermissions(report.filePath(picture), QFileDevice::ReadOwner | QFileDevice::ReadUser
-                                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(report.filePath(picture),
+                                      QFileDevice::ReadOwner | QFileDevice::ReadUser
+                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     // Another seed, other histograms.
     QCOMPARE(report_of_seed("4", out.path(), fragments.path()), QString());
@@ -565,8 +593,8 @@ void Tst_batch_runner::teachers_structure_picture_is_kept()
     const QDir report(QDir(out.path()).filePath("report"));
     QVERIFY(QDir().mkpath(report.path()));
     QVERIFY(write_bytes(report.filePath("logic2.png"), "the teacher's picture"));
-    const Batch_outcome outcome =
-        batch({"--seed", "3", "--group", "1", "--report", out.path(), "--templates", fragments.path()});
+    const Batch_outcome outcome = batch(
+        {"--seed", "3", "--group", "1", "--report", out.path(), "--templates", fragments.path()});
     QCOMPARE(outcome.exit_code, 0);
     const QMap<QString, QByteArray> after = folder_state(report.path());
     QCOMPARE(after.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
@@ -590,8 +618,8 @@ void Tst_batch_runner::unwritable_report_folder_leaves_the_earlier_report()
         batch({"--seed", "4", "--report", out.path(), "--templates", fragments.path()});
     QVERIFY(QFile::setPermissions(report, writable));
     QCOMPARE(failed.exit_code, 1);
-    QVERIFY2(failed.err.startsWith("homework-batch: report not written: Ошибка при записи файла " + report
-                                   + "/1.png: "),
+    QVERIFY2(failed.err.startsWith("homework-batch: report not written: Ошибка при записи файла "
+                                   + report + "/1.png: "),
              qPrintable(failed.err));
     QCOMPARE(folder_state(report), before);
 }

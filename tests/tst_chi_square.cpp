@@ -30,8 +30,9 @@ double closed_form_upper_tail(double x, int df)
 
 void compare_relative(double actual, double expected, double tolerance)
 {
-    QVERIFY2(std::abs(actual - expected) <= tolerance * std::abs(expected),
-             qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    QVERIFY2(
+        std::abs(actual - expected) <= tolerance * std::abs(expected),
+        qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
 }
 
 } // namespace
@@ -121,8 +122,10 @@ private slots:
     {
         QTest::addColumn<std::vector<int>>("observed");
         QTest::addColumn<std::vector<double>>("probability");
-        QTest::newRow("fewer than 10 values") << std::vector<int>{4, 5} << std::vector<double>{0.5, 0.5};
-        QTest::newRow("nothing observed") << std::vector<int>{0, 0} << std::vector<double>{0.5, 0.5};
+        QTest::newRow("fewer than 10 values")
+            << std::vector<int>{4, 5} << std::vector<double>{0.5, 0.5};
+        QTest::newRow("nothing observed")
+            << std::vector<int>{0, 0} << std::vector<double>{0.5, 0.5};
         QTest::newRow("no probability") << std::vector<int>{40, 50} << std::vector<double>{0, 0};
         QTest::newRow("unequal lengths") << std::vector<int>{40, 50} << std::vector<double>{0.5};
         QTest::newRow("no bins") << std::vector<int>{} << std::vector<double>{};

@@ -50,7 +50,8 @@ QList<Interval> periods(int first_row, int rows, int count, double t_max, double
     for (int k = 0; k < count; ++k) {
         const int i = k % rows;
         const double length = 2 * mean_length * rand_uniform();
-        list.append(Interval{first_row + i, clock[i], std::min(clock[i] + length, t_max), state[i]});
+        list.append(
+            Interval{first_row + i, clock[i], std::min(clock[i] + length, t_max), state[i]});
         clock[i] += length;
         state[i] = !state[i];
         if (clock[i] >= t_max)
@@ -133,11 +134,10 @@ void add_record_cases(const QList<double> &ratios)
             << 0 << size << 1000.0 << scattered(0, 6, 600, 1000) << scattered(6, 1, 200, 1000)
             << QList<Interval>{Interval{-1, 10, 400, false}} << ratio;
         row("rows overlap in a low frame")
-            << 0 << low << 1000.0 << scattered(0, 3, 2000, 1000)
-            << scattered(3, 1, 1000, 1000) << QList<Interval>() << ratio;
-        row("smaller than its margins")
-            << 0 << small << 1000.0 << scattered(0, 3, 500, 1000)
-            << scattered(3, 1, 300, 1000) << QList<Interval>() << ratio;
+            << 0 << low << 1000.0 << scattered(0, 3, 2000, 1000) << scattered(3, 1, 1000, 1000)
+            << QList<Interval>() << ratio;
+        row("smaller than its margins") << 0 << small << 1000.0 << scattered(0, 3, 500, 1000)
+                                        << scattered(3, 1, 300, 1000) << QList<Interval>() << ratio;
     }
 }
 
@@ -167,14 +167,12 @@ private slots:
         QTest::addColumn<QPoint>("title_at");
         // row_height = (plot_height - row_gap) / row_count - row_gap; the title
         // 2.5 pixels left per character of the plot's middle.
-        QTest::newRow("three elements")
-            << QSize(700, 420) << 3 << QStringLiteral("Диаграмма") << 658 << 378 << 4 << 47 << 35.75
-            << QPoint(327, 17);
-        QTest::newRow("six elements") << QSize(1000, 600) << 6 << QString() << 958 << 558 << 7
-                                      << 39 << 519.0 / 7 - 39 << QPoint(500, 17);
-        QTest::newRow("the system alone")
-            << QSize(700, 420) << 0 << QStringLiteral("ab") << 658 << 378 << 1 << 189 << 0.0
-            << QPoint(345, 17);
+        QTest::newRow("three elements") << QSize(700, 420) << 3 << QStringLiteral("Диаграмма")
+                                        << 658 << 378 << 4 << 47 << 35.75 << QPoint(327, 17);
+        QTest::newRow("six elements") << QSize(1000, 600) << 6 << QString() << 958 << 558 << 7 << 39
+                                      << 519.0 / 7 - 39 << QPoint(500, 17);
+        QTest::newRow("the system alone") << QSize(700, 420) << 0 << QStringLiteral("ab") << 658
+                                          << 378 << 1 << 189 << 0.0 << QPoint(345, 17);
         QTest::newRow("smaller than its margins")
             << QSize(30, 25) << 3 << QStringLiteral("ab") << -12 << -17 << 4 << -2 << -1.75
             << QPoint(10, 17);
@@ -355,8 +353,8 @@ private slots:
     {
         QFETCH(double, ratio);
         const QImage image = draw_diagram(QSize(700, 420), 1000, {}, {}, {}, ratio);
-        const QString difference =
-            outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418)), QRect(21, 21, 658, 378)});
+        const QString difference = outline_difference(
+            image, {QRect(QPoint(0, 0), QPoint(698, 418)), QRect(21, 21, 658, 378)});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -378,11 +376,15 @@ private slots:
         QTest::addColumn<double>("t_max");
         QTest::addColumn<QList<Interval>>("records");
         QTest::newRow("test time 0") << 0.0 << QList<Interval>{{0, 0, 10, true}, {3, 0, 0, false}};
-        QTest::newRow("infinite and NaN times")
-            << 1000.0 << QList<Interval>{{0, inf, inf, true}, {1, nan, 5, true}, {2, 0, inf, false},
-                                         {3, -inf, 3, true}, {0, 1e300, -1e300, true}};
+        QTest::newRow("infinite and NaN times") << 1000.0
+                                                << QList<Interval>{{0, inf, inf, true},
+                                                                   {1, nan, 5, true},
+                                                                   {2, 0, inf, false},
+                                                                   {3, -inf, 3, true},
+                                                                   {0, 1e300, -1e300, true}};
         QTest::newRow("rows far away")
-            << 1000.0 << QList<Interval>{{2147483647, 0, 500, true}, {-2147483647 - 1, 0, 500, true}};
+            << 1000.0
+            << QList<Interval>{{2147483647, 0, 500, true}, {-2147483647 - 1, 0, 500, true}};
     }
 
     void values_without_pixels_are_not_drawn()

@@ -57,7 +57,8 @@ struct Dialog_use
 // Presses "Сгенерироватъ отчёт" and runs `act` on the dialog it opens; the
 // message box that follows is recorded and dismissed with the button of the
 // object name box_button, else with its OK button; so are those after it.
-Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act, const QString &box_button = {})
+Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act,
+                      const QString &box_button = {})
 {
     Dialog_use use;
     QPointer<QDialog> dialog;
@@ -69,8 +70,13 @@ Dialog_use use_dialog(Form_grafiki &results, const Dialog_action &act, const QSt
             box_timer.start(0);
             return;
         }
-        Box_seen seen{true, box->windowTitle(), box->text(), box->icon(), dialog && dialog->isVisible(),
-                      box->informativeText(), {}};
+        Box_seen seen{true,
+                      box->windowTitle(),
+                      box->text(),
+                      box->icon(),
+                      dialog && dialog->isVisible(),
+                      box->informativeText(),
+                      {}};
         for (QAbstractButton *button : box->buttons())
             seen.buttons.append(button->text());
         seen.buttons.sort();
@@ -142,10 +148,11 @@ QString read_text(const QString &path)
 Dialog_action press_ok_recording(QList<QUrl> &opened, bool opens = true)
 {
     return [&opened, opens](QDialog *dialog) {
-        qobject_cast<Dialog_report *>(dialog)->set_report_opener([&opened, opens](const QUrl &document) {
-            opened.append(document);
-            return opens;
-        });
+        qobject_cast<Dialog_report *>(dialog)->set_report_opener(
+            [&opened, opens](const QUrl &document) {
+                opened.append(document);
+                return opens;
+            });
         press_ok(dialog);
     };
 }
@@ -229,14 +236,16 @@ void Tst_dialog_report::cleanup()
     work.reset();
     if (documents_in_scratch_home()) {
         const QString own = work_folder();
-        QVERIFY(QFileInfo(own).isDir() ? QDir(own).removeRecursively() : !QFileInfo::exists(own) || QFile::remove(own));
+        QVERIFY(QFileInfo(own).isDir() ? QDir(own).removeRecursively()
+                                       : !QFileInfo::exists(own) || QFile::remove(own));
     }
 }
 
 void Tst_dialog_report::empty_current_folder()
 {
     for (const QString &name : entries_of(work->path()))
-        QVERIFY(QFile::remove(work->filePath(name)) || QDir(work->filePath(name)).removeRecursively());
+        QVERIFY(QFile::remove(work->filePath(name))
+                || QDir(work->filePath(name)).removeRecursively());
     QCOMPARE(entries_of(work->path()), QStringList());
 }
 
@@ -247,7 +256,9 @@ void Tst_dialog_report::form_and_defaults()
             QCOMPARE(dialog->parentWidget(), results.get());
             QCOMPARE(dialog->windowTitle(), u"Отчёт"_s);
             QVERIFY(dialog->isModal());
-            auto label = [&](const char *name) { return dialog->findChild<QLabel *>(QLatin1StringView(name))->text(); };
+            auto label = [&](const char *name) {
+                return dialog->findChild<QLabel *>(QLatin1StringView(name))->text();
+            };
             QCOMPARE(label("label_2"), u"Ф. И.О."_s);
             QCOMPARE(label("label_3"), u"Номер варианта"_s);
             QCOMPARE(label("label_4"), u"Ф.И.О. преподавателя"_s);
@@ -267,7 +278,8 @@ void Tst_dialog_report::form_and_defaults()
             replace_text(year, u"2020"_s);
             QCOMPARE(variant->value(), 12);
             QCOMPARE(year->value(), 2020);
-            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)
+                                  ->button(QDialogButtonBox::Cancel),
                               Qt::LeftButton);
         });
         QVERIFY(use.opened);
@@ -304,8 +316,9 @@ void Tst_dialog_report::closing_writes_nothing_data()
 {
     QTest::addColumn<Dialog_action>("close");
     QTest::newRow("Cancel") << Dialog_action([](QDialog *dialog) {
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            dialog->findChild<QDialogButtonBox *>(u"buttonBox"_s)->button(QDialogButtonBox::Cancel),
+            Qt::LeftButton);
     });
     QTest::newRow("Escape") << Dialog_action(
         [](QDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -347,18 +360,24 @@ void Tst_dialog_report::ok_writes_the_report()
     QVERIFY(!QFileInfo::exists(work_folder()));
 
     const QString report = work->filePath(u"report"_s);
-    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(files_in(report),
+             (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
     QFile file(QDir(report).filePath(u"report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
     QVERIFY(html.endsWith(u"</html>\n"_s));
     const QString nbsp(QChar(0x00a0));
-    auto label = [&](const char *name) { return results->findChild<QLabel *>(QLatin1StringView(name))->text(); };
+    auto label = [&](const char *name) {
+        return results->findChild<QLabel *>(QLatin1StringView(name))->text();
+    };
     for (const QString &piece :
-         {u"Вариант №"_s + nbsp + u"23</p>"_s, u"студент группы ЛК7-101 Сидоров &amp; &lt;Ко&gt;</p>"_s,
-          u"преподаватель Петров А. Б.</p>"_s, u">2025"_s + nbsp + u"г.</p>"_s, u"<tr><td>23</td>"_s,
-          u"<img src=\"logic1.png\""_s, u"<td>"_s + label("label_do_otkaza") + nbsp + u"ч</td>"_s,
-          u"<td>"_s + label("label_vosst") + nbsp + u"ч</td>"_s, u"<td>"_s + label("label_gotovnost") + u"</td>"_s}) {
+         {u"Вариант №"_s + nbsp + u"23</p>"_s,
+          u"студент группы ЛК7-101 Сидоров &amp; &lt;Ко&gt;</p>"_s,
+          u"преподаватель Петров А. Б.</p>"_s, u">2025"_s + nbsp + u"г.</p>"_s,
+          u"<tr><td>23</td>"_s, u"<img src=\"logic1.png\""_s,
+          u"<td>"_s + label("label_do_otkaza") + nbsp + u"ч</td>"_s,
+          u"<td>"_s + label("label_vosst") + nbsp + u"ч</td>"_s,
+          u"<td>"_s + label("label_gotovnost") + u"</td>"_s}) {
         QVERIFY2(html.contains(piece), qPrintable(piece));
     }
 
@@ -414,21 +433,22 @@ void Tst_dialog_report::failures_data()
     };
     QTest::newRow("no report folder") << remove(u"report"_s) << u"Ошибка при открытии файла"_s
                                       << u"Ошибка при открытии файла report/report.htm"_s;
-    QTest::newRow("missing fragment") << remove(u"report8_table1-2_r_b.txt"_s) << u"Ошибка чтения файла"_s
-                                      << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s;
-    QTest::newRow("fragment is a folder")
-        << Folder_change([](QDir work) {
-               QVERIFY(work.remove(u"report5_zadanie.txt"_s));
-               QVERIFY(work.mkdir(u"report5_zadanie.txt"_s));
-           })
-        << u"Ошибка чтения файла"_s << u"Ошибка чтения файла report5_zadanie.txt"_s;
-    QTest::newRow("document is a folder") << make_folder(u"report/report.htm"_s) << u"Ошибка при записи файла"_s
-                                          << u"Ошибка при записи файла report/report.htm"_s;
-    QTest::newRow("picture is a folder") << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
-                                         << u"Ошибка при записи файла report/2.png"_s;
+    QTest::newRow("missing fragment")
+        << remove(u"report8_table1-2_r_b.txt"_s) << u"Ошибка чтения файла"_s
+        << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s;
+    QTest::newRow("fragment is a folder") << Folder_change([](QDir work) {
+        QVERIFY(work.remove(u"report5_zadanie.txt"_s));
+        QVERIFY(work.mkdir(u"report5_zadanie.txt"_s));
+    }) << u"Ошибка чтения файла"_s << u"Ошибка чтения файла report5_zadanie.txt"_s;
+    QTest::newRow("document is a folder")
+        << make_folder(u"report/report.htm"_s) << u"Ошибка при записи файла"_s
+        << u"Ошибка при записи файла report/report.htm"_s;
+    QTest::newRow("picture is a folder")
+        << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
+        << u"Ошибка при записи файла report/2.png"_s;
     QTest::newRow("structure picture is a folder")
-        << Folder_change([](QDir work) { QVERIFY(work.mkdir(u"report/logic1.png"_s)); }) << u"Ошибка при записи файла"_s
-        << u"Ошибка при записи файла report/logic1.png"_s;
+        << Folder_change([](QDir work) { QVERIFY(work.mkdir(u"report/logic1.png"_s)); })
+        << u"Ошибка при записи файла"_s << u"Ошибка при записи файла report/logic1.png"_s;
 }
 
 void Tst_dialog_report::failures()
@@ -550,7 +570,8 @@ void Tst_dialog_report::work_folder_that_cannot_be_made_is_an_open_error()
     const Dialog_use use = use_dialog(*results, press_ok);
     QCOMPARE(use.box.icon, QMessageBox::Critical);
     QCOMPARE(use.box.title, u"Ошибка при открытии файла"_s);
-    QCOMPARE(use.box.text, u"Ошибка при открытии файла "_s + QDir::toNativeSeparators(own + u"/report/report.htm"_s));
+    QCOMPARE(use.box.text, u"Ошибка при открытии файла "_s
+                               + QDir::toNativeSeparators(own + u"/report/report.htm"_s));
     QCOMPARE(entries_of(work->path()), QStringList());
 }
 

@@ -25,8 +25,9 @@ constexpr int big_n = 32767;
 
 void compare_relative(double actual, double expected, double tolerance)
 {
-    QVERIFY2(std::abs(actual - expected) <= tolerance * std::abs(expected),
-             qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 12).arg(expected, 0, 'g', 12)));
+    QVERIFY2(
+        std::abs(actual - expected) <= tolerance * std::abs(expected),
+        qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 12).arg(expected, 0, 'g', 12)));
 }
 
 // Group 0 with exponential repair at rate 0.02 1/h (2000 in units of 10^-5)

@@ -34,8 +34,9 @@ Assignment group2(double mttf, double mttr)
 
 void compare_relative(double actual, double expected, double tolerance = 1e-9)
 {
-    QVERIFY2(std::abs(actual - expected) <= tolerance * std::abs(expected),
-             qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 12).arg(expected, 0, 'g', 12)));
+    QVERIFY2(
+        std::abs(actual - expected) <= tolerance * std::abs(expected),
+        qPrintable(QString("%1 against %2").arg(actual, 0, 'g', 12).arg(expected, 0, 'g', 12)));
 }
 
 } // namespace
@@ -155,18 +156,18 @@ void Tst_exact_values::a_law_that_never_ends_does_not_apply_data()
 
     Assignment never_repaired = exponential(0, 1000, 10);
     never_repaired.params[STAGE_VOSST].liambda = 0;
-    QTest::newRow("exponential rate 0") << never_repaired
-                                        << "exponential repair law with λ = 0: its periods never end"
-                                        << "exponential repair law with λ = 0: its periods never end";
+    QTest::newRow("exponential rate 0")
+        << never_repaired << "exponential repair law with λ = 0: its periods never end"
+        << "exponential repair law with λ = 0: its periods never end";
 
     // 1 - exp(-1/b) of the periods have length 0, the others never end; as
     // drawn, (b ln(N/j))^infinity is infinite wherever b ln(N/j) > 1.
     Assignment shape0 = exponential(1, 1000, 10);
     shape0.kinds[STAGE_BEZOTKAZ] = DIST_VEIB;
     shape0.params[STAGE_BEZOTKAZ].t1 = 1000;
-    QTest::newRow("Weibull shape 0") << shape0
-                                     << "Weibull failure law with ν = 0: its mean is infinite"
-                                     << "Weibull failure law with ν = 0: some of its periods never end";
+    QTest::newRow("Weibull shape 0")
+        << shape0 << "Weibull failure law with ν = 0: its mean is infinite"
+        << "Weibull failure law with ν = 0: some of its periods never end";
 
     Assignment mu0 = group2(1000, 10);
     mu0.params[STAGE_VOSST].t = 0;
@@ -268,7 +269,8 @@ void Tst_exact_values::a_system_that_never_renews_does_not_apply()
 {
     QFETCH(Assignment, assignment);
     QFETCH(QString, note);
-    for (const Exact_values &values : {exact_values(assignment), exact_values_as_drawn(assignment)}) {
+    for (const Exact_values &values :
+         {exact_values(assignment), exact_values_as_drawn(assignment)}) {
         QCOMPARE(values.exactness, Exactness::Not_applicable);
         QCOMPARE(values.note, note);
     }

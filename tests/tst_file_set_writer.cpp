@@ -123,8 +123,8 @@ void Tst_file_set_writer::replaces_the_earlier_set()
 void Tst_file_set_writer::read_only_earlier_files_are_replaced()
 {
     put(earlier_set);
-    const QFileDevice::Permissions read_only =
-        QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions read_only = QFileDevice::ReadOwner | QFileDevice::ReadUser
+                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QVERIFY(QFile::setPermissions(path(u"1.png"_s), read_only));
     QVERIFY(QFile::setPermissions(path(u"report.htm"_s), read_only));
 
@@ -167,8 +167,9 @@ void Tst_file_set_writer::any_failed_operation_leaves_the_folder_as_it_was()
     // Three files written, each then put in place; an earlier one set aside first.
     const qsizetype earlier_count = before.size() - before.count(u"notes.txt"_s);
     QCOMPARE(operations.size(), 3 * 3 + 3 + earlier_count);
-    const bool sets_aside = std::any_of(operations.begin(), operations.end(),
-                                        [](const Operation &o) { return o.step == Step::Set_aside; });
+    const bool sets_aside =
+        std::any_of(operations.begin(), operations.end(),
+                    [](const Operation &o) { return o.step == Step::Set_aside; });
     QCOMPARE(sets_aside, earlier_count > 0);
 
     for (qsizetype failed = 0; failed < operations.size(); ++failed) {
@@ -193,7 +194,8 @@ void Tst_file_set_writer::targets_that_are_not_regular_files_are_refused_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("folder as the document") << u"report.htm"_s << u"folder"_s << u"is not a regular file"_s;
+    QTest::newRow("folder as the document")
+        << u"report.htm"_s << u"folder"_s << u"is not a regular file"_s;
     QTest::newRow("folder as a picture") << u"2.png"_s << u"folder"_s << u"is not a regular file"_s;
 #ifdef Q_OS_UNIX
     QTest::newRow("link to a regular file") << u"report.htm"_s << u"link"_s << u"is a link"_s;

@@ -1,10 +1,10 @@
 #include "charts/Test_grafik.h"
+#include "fixtures/input_captions.h"
+#include "fixtures/title_band.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
 #include "model/chi_square.h"
 #include "model/random_source.h"
-#include "fixtures/input_captions.h"
-#include "fixtures/title_band.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -103,11 +103,13 @@ void Tst_form_generators::title_data()
     QTest::addColumn<Stage_params>("params");
     QTest::addColumn<QString>("title");
     QTest::newRow("exponential shows the stored rate")
-        << int(DIST_EXP) << Stage_params{.liambda = 2 * 0.00001} << "Экспоненциалъное распределение с λ=2e-05";
+        << int(DIST_EXP) << Stage_params{.liambda = 2 * 0.00001}
+        << "Экспоненциалъное распределение с λ=2e-05";
     QTest::newRow("normal") << int(DIST_NORM) << Stage_params{.sigma = 10, .t1 = 100}
                             << "Нормалъное распределение с t1=100 и σ=10";
-    QTest::newRow("Weibull, six digits") << int(DIST_VEIB) << Stage_params{.niu = 1.5, .t1 = 1234567}
-                                         << "Распределение Вейбулла с t1=1.23457e+06 и ν=1.5";
+    QTest::newRow("Weibull, six digits")
+        << int(DIST_VEIB) << Stage_params{.niu = 1.5, .t1 = 1234567}
+        << "Распределение Вейбулла с t1=1.23457e+06 и ν=1.5";
     QTest::newRow("no such law") << 3 << Stage_params{} << "";
 }
 
@@ -249,8 +251,10 @@ void Tst_form_generators::chi_square_text_data()
                            << "χ² = 123.4, степеней свободы: 117, p = 0.61";
     QTest::newRow("a tiny p") << std::optional(Pearson_fit{5000, 30, 1.234e-300})
                               << "χ² = 5000.0, степеней свободы: 30, p = 1.2e-300";
-    QTest::newRow("p of 1") << std::optional(Pearson_fit{0.04, 1, 1.0}) << "χ² = 0.0, степеней свободы: 1, p = 1";
-    QTest::newRow("no fit") << std::optional<Pearson_fit>() << "χ²: слишком мало значений для проверки";
+    QTest::newRow("p of 1") << std::optional(Pearson_fit{0.04, 1, 1.0})
+                            << "χ² = 0.0, степеней свободы: 1, p = 1";
+    QTest::newRow("no fit") << std::optional<Pearson_fit>()
+                            << "χ²: слишком мало значений для проверки";
 }
 
 void Tst_form_generators::chi_square_text()
@@ -282,7 +286,8 @@ void Tst_form_generators::density_starts_hidden_beside_the_close_button()
     QVERIFY(box_at.top() >= group_at.top());
     QVERIFY(button_at.bottom() <= group_at.bottom());
     QVERIFY(box_at.bottom() < button_at.top());
-    QCOMPARE(window.findChild<QGroupBox *>("groupBox")->geometry().top(), frame->geometry().bottom() + 7);
+    QCOMPARE(window.findChild<QGroupBox *>("groupBox")->geometry().top(),
+             frame->geometry().bottom() + 7);
 }
 
 void Tst_form_generators::ticking_shows_the_density_and_the_fit()
@@ -307,7 +312,8 @@ void Tst_form_generators::ticking_shows_the_density_and_the_fit()
     // Of the last sample drawn.
     QTRY_VERIFY(!label->text().isEmpty());
     Test_grafik *chart = frame->test_grafik();
-    QCOMPARE(label->text(), ::chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
+    QCOMPARE(label->text(),
+             ::chi_square_text(pearson_fit(chart->bin_counts(), chart->law_bins().probability)));
     static const QRegularExpression shape(
         QStringLiteral("^χ² = \\d+\\.\\d, степеней свободы: \\d+, p = [0-9.e+-]+$"));
     QVERIFY2(shape.match(label->text()).hasMatch(), qPrintable(label->text()));
@@ -346,10 +352,14 @@ void Tst_form_generators::inputs_are_named_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("accessible_name");
     QTest::addColumn<QString>("tooltip_part");
-    QTest::newRow("sample size") << "verticalSlider" << "Количество случайных чисел:"
-                                 << "Количество случайных чисел: степень двойки n, 2^n чисел" << "2^n случайных чисел";
-    QTest::newRow("density") << "checkBox_density" << "Показать плотность распределения"
-                             << "Показать плотность распределения" << "по критерию χ²";
+    QTest::newRow("sample size") << "verticalSlider"
+                                 << "Количество случайных чисел:"
+                                 << "Количество случайных чисел: степень двойки n, 2^n чисел"
+                                 << "2^n случайных чисел";
+    QTest::newRow("density") << "checkBox_density"
+                             << "Показать плотность распределения"
+                             << "Показать плотность распределения"
+                             << "по критерию χ²";
 }
 
 void Tst_form_generators::inputs_are_named()

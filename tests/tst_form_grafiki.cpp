@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <QTest>
 
-
 namespace {
 
 // Group 0, every element works a fixed time and then is repaired for a
@@ -74,7 +73,8 @@ void set_frequent_failures(Dist_kind failure)
     set_gruppa(1);
     set_dist_kind(STAGE_BEZOTKAZ, failure);
     set_dist_kind(STAGE_VOSST, DIST_EXP);
-    set_stage_params(STAGE_BEZOTKAZ, Stage_params{.niu = 1.5, .liambda = 0.02, .sigma = 10, .t1 = 50});
+    set_stage_params(STAGE_BEZOTKAZ,
+                     Stage_params{.niu = 1.5, .liambda = 0.02, .sigma = 10, .t1 = 50});
     set_stage_params(STAGE_VOSST, Stage_params{.liambda = 0.05});
     set_test_time(1e6);
 }
@@ -87,7 +87,8 @@ QString values_shown(const Exact_values &values)
              QString::number(values.mean_down, 'g', 6));
 }
 
-const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn", "label_theory_deviation"};
+const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn",
+                                     "label_theory_deviation"};
 
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
@@ -129,7 +130,10 @@ private slots:
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
-    bool label_shown_whole(const char *name) const { return shown_whole(window->findChild<QLabel *>(name)); }
+    bool label_shown_whole(const char *name) const
+    {
+        return shown_whole(window->findChild<QLabel *>(name));
+    }
     void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
     QCheckBox *theory_box() const { return window->findChild<QCheckBox *>("checkBox_theory"); }
     bool shown(const char *name) const { return window->findChild<QLabel *>(name)->isVisible(); }
@@ -159,12 +163,21 @@ void Tst_form_grafiki::figures_data()
     QTest::addColumn<QString>("tv");
 
     // The elements fail together after `work` hours and are repaired beyond the test time.
-    QTest::newRow("12345.678 h of work") << 1e5 << 12345.678 << "0.123457" << "12345.7" << "87654.3";
-    QTest::newRow("exponent form from 10^6") << 1e7 << 1234567.0 << "0.123457" << "1.23457e+06"
+    QTest::newRow("12345.678 h of work") << 1e5 << 12345.678 << "0.123457"
+                                         << "12345.7"
+                                         << "87654.3";
+    QTest::newRow("exponent form from 10^6") << 1e7 << 1234567.0 << "0.123457"
+                                             << "1.23457e+06"
                                              << "8.76543e+06";
-    QTest::newRow("six significant digits") << 1e5 << 99876.543 << "0.998765" << "99876.5" << "123.457";
-    QTest::newRow("no down period") << 1e5 << 2e5 << "1" << "100000" << "0";
-    QTest::newRow("no down period, 10^7 h") << 1e7 << 2e7 << "1" << "1e+07" << "0";
+    QTest::newRow("six significant digits") << 1e5 << 99876.543 << "0.998765"
+                                            << "99876.5"
+                                            << "123.457";
+    QTest::newRow("no down period") << 1e5 << 2e5 << "1"
+                                    << "100000"
+                                    << "0";
+    QTest::newRow("no down period, 10^7 h") << 1e7 << 2e7 << "1"
+                                            << "1e+07"
+                                            << "0";
 }
 
 void Tst_form_grafiki::figures()
@@ -253,8 +266,9 @@ void Tst_form_grafiki::close_hides_and_start_reuses()
     // The diagram shows the new run: its up period reaches eight times as far.
     const QRect second_up = colour_area(window->diagramma_frame(), green);
     QCOMPARE(second_up.left(), first_up.left());
-    QVERIFY2(second_up.width() > 7 * first_up.width(),
-             qPrintable(QString("%1 pixels after %2").arg(second_up.width()).arg(first_up.width())));
+    QVERIFY2(
+        second_up.width() > 7 * first_up.width(),
+        qPrintable(QString("%1 pixels after %2").arg(second_up.width()).arg(first_up.width())));
     QCOMPARE(window->windowModality(), Qt::ApplicationModal);
 }
 
@@ -273,11 +287,13 @@ void Tst_form_grafiki::warning_text_data()
            "Средние значения рассчитаны по всему испытанию, до t = 1e+07 ч.";
     QTest::newRow("stalled clock")
         << int(Run_result::Clock_stalled) << 0.0 << events << 0.0
-        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 0 ч.: периоды "
+        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 0 "
+           "ч.: периоды "
            "работы и восстановления имеют нулевую длину. Показаны результаты до этого момента.";
     QTest::newRow("stalled clock past the budget")
         << int(Run_result::Clock_stalled) << 25.0 << qint64(4'000'000) << 12.5
-        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 25 ч.: периоды "
+        << "Моделирование остановлено досрочно: модельное время перестало расти на времени t = 25 "
+           "ч.: периоды "
            "работы и восстановления имеют нулевую длину. Показаны результаты до этого момента. "
            "Диаграмма и гистограммы показывают первые 4000000 событий, до времени t = 12.5 ч.";
 }
@@ -367,8 +383,8 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     // the system rarely down, so few bars. Within 5 * 10^5 h every event is kept.
     set_exponential(5e5, 1, 100);
     window->drawGrafiki();
-    const QRect whole_axis = colour_area(window->diagramma_frame(), green) |
-                             colour_area(window->diagramma_frame(), red);
+    const QRect whole_axis =
+        colour_area(window->diagramma_frame(), green) | colour_area(window->diagramma_frame(), red);
 
     // Over 10^6 h, about 5.9 million events: past the record budget.
     set_exponential(1e6, 1, 100);
@@ -388,15 +404,16 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     QVERIFY(shown.contains(QString("первые %1 событий").arg(System_model::max_events)));
     // The labels give the whole run, not the kept records it would give at the budget.
     const Figures whole = same_run.figures();
-    QVERIFY(QString::number(whole.t0, 'g', 6) != QString::number(compute_figures(up, down).t0, 'g', 6));
+    QVERIFY(QString::number(whole.t0, 'g', 6)
+            != QString::number(compute_figures(up, down).t0, 'g', 6));
     QCOMPARE(label("label_do_otkaza"), QString::number(whole.t0, 'g', 6));
     QCOMPARE(label("label_vosst"), QString::number(whole.tv, 'g', 6));
     QCOMPARE(label("label_gotovnost"), QString::number(whole.kg, 'g', 6));
     QCOMPARE(window->t0, whole.t0);
     // Both diagrams have their axis from 0 to the test time; the second one's periods stop where
     // its records do.
-    const QRect drawn = colour_area(window->diagramma_frame(), green) |
-                        colour_area(window->diagramma_frame(), red);
+    const QRect drawn =
+        colour_area(window->diagramma_frame(), green) | colour_area(window->diagramma_frame(), red);
     QCOMPARE(drawn.left(), whole_axis.left());
     const double expected = whole_axis.width() * same_run.records_end / 1e6;
     QVERIFY2(std::abs(drawn.width() - expected) <= 2,
@@ -443,13 +460,15 @@ void Tst_form_grafiki::ticking_shows_the_long_run_values()
     QCOMPARE(as_drawn.exactness, Exactness::Exact);
     QCOMPARE(label("label_theory_textbook"),
              "Теоретические значения (идеальные законы): " + values_shown(textbook));
-    QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются: " + values_shown(as_drawn));
+    QCOMPARE(label("label_theory_as_drawn"),
+             "Значения законов, как они моделируются: " + values_shown(as_drawn));
     QTRY_VERIFY(label_shown_whole("label_theory_deviation"));
 
     // A long run lies within a few standard errors of the laws as drawn.
     const QString deviation = label("label_theory_deviation");
-    const QRegularExpression numbers("^Отклонение от них, в стандартных ошибках: Кг: (-?\\d+\\.\\d\\d), "
-                                     "Т0: (-?\\d+\\.\\d\\d), Тв: (-?\\d+\\.\\d\\d)$");
+    const QRegularExpression numbers(
+        "^Отклонение от них, в стандартных ошибках: Кг: (-?\\d+\\.\\d\\d), "
+        "Т0: (-?\\d+\\.\\d\\d), Тв: (-?\\d+\\.\\d\\d)$");
     const QRegularExpressionMatch match = numbers.match(deviation);
     QVERIFY2(match.hasMatch(), qPrintable(deviation));
     for (int i = 1; i <= 3; ++i)
@@ -465,18 +484,22 @@ void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
     const QString none = " — (для этого задания они не существуют)";
     QCOMPARE(label("label_theory_textbook"), "Теоретические значения (идеальные законы):" + none);
     QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются:" + none);
-    QCOMPARE(label("label_theory_deviation"), "Отклонение от них, в стандартных ошибках: — (сравнивать не с чем)");
+    QCOMPARE(label("label_theory_deviation"),
+             "Отклонение от них, в стандартных ошибках: — (сравнивать не с чем)");
 
     // Periods of fixed length, the elements in step: the values exist, but
     // every up period and every down period is alike, so no standard error
     // of t0 or tv can be estimated.
     set_fixed_periods(1e5, 900, 100);
     click("pushButton_recalculate");
-    QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются: "
-                                                 + values_shown(exact_values_as_drawn(Assignment::from_store())));
+    QCOMPARE(label("label_theory_as_drawn"),
+             "Значения законов, как они моделируются: "
+                 + values_shown(exact_values_as_drawn(Assignment::from_store())));
     const QString deviation = label("label_theory_deviation");
-    QVERIFY2(deviation.startsWith("Отклонение от них, в стандартных ошибках: Кг: "), qPrintable(deviation));
-    QVERIFY2(deviation.endsWith(", Т0: —, Тв: — (—: стандартная ошибка не определена)"), qPrintable(deviation));
+    QVERIFY2(deviation.startsWith("Отклонение от них, в стандартных ошибках: Кг: "),
+             qPrintable(deviation));
+    QVERIFY2(deviation.endsWith(", Т0: —, Тв: — (—: стандартная ошибка не определена)"),
+             qPrintable(deviation));
 }
 
 void Tst_form_grafiki::unticking_hides_the_values_without_a_new_run()
@@ -525,7 +548,8 @@ void Tst_form_grafiki::placed_within_data()
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("placed");
     const QRect laptop(0, 0, 911, 512);
-    QTest::newRow("fits: kept") << QRect(30, 20, 861, 588) << QRect(0, 0, 1920, 1080) << QRect(30, 20, 861, 588);
+    QTest::newRow("fits: kept") << QRect(30, 20, 861, 588) << QRect(0, 0, 1920, 1080)
+                                << QRect(30, 20, 861, 588);
     QTest::newRow("too tall: as tall as the area, moved up")
         << QRect(30, 20, 861, 588) << laptop << QRect(30, 0, 861, 512);
     QTest::newRow("sticks out on the right: moved left")
@@ -549,7 +573,8 @@ void Tst_form_grafiki::warning_waits_for_the_window_data()
 {
     QTest::addColumn<bool>("stalled");
     QTest::addColumn<QString>("start");
-    QTest::newRow("records past the budget") << false << "Диаграмма и гистограммы показывают первые 4000000 событий";
+    QTest::newRow("records past the budget")
+        << false << "Диаграмма и гистограммы показывают первые 4000000 событий";
     QTest::newRow("clock stalled") << true << "Моделирование остановлено досрочно: ";
 }
 

@@ -1,6 +1,6 @@
+#include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
-#include "model/Task_params.h"
 
 #include <QTest>
 
@@ -232,9 +232,9 @@ void Tst_generators::sample_means_match_laws_data()
     QTest::newRow("exp rate 1e-3") << int(DIST_EXP) << 1e-3 << 0.0 << 1000.0 << 1000.0;
     QTest::newRow("normal 100, 15") << int(DIST_NORM) << 100.0 << 15.0 << 100.0 << 15.0;
     // Shape 2, b = 100: mean b^(1/2) * Gamma(1.5).
-    QTest::newRow("weibull 2, 100") << int(DIST_VEIB) << 2.0 << 100.0
-                                    << std::sqrt(100.0) * std::tgamma(1.5)
-                                    << std::sqrt(100.0 * (1 - std::tgamma(1.5) * std::tgamma(1.5)));
+    QTest::newRow("weibull 2, 100")
+        << int(DIST_VEIB) << 2.0 << 100.0 << std::sqrt(100.0) * std::tgamma(1.5)
+        << std::sqrt(100.0 * (1 - std::tgamma(1.5) * std::tgamma(1.5)));
 }
 
 void Tst_generators::sample_means_match_laws()

@@ -114,8 +114,8 @@ void add_bar_cases(const QList<double> &ratios)
         row("narrow frame") << QSize(60, 300) << random_values(40, 3) << true << ratio;
         row("frame smaller than its margins") << small << random_values(200, 3) << false << ratio;
         // Bars reach past the left edge, where the painter leaves a corner out.
-        row("frame narrower than its margins") << narrower << QList<double>{1, 2, 3, 4} << true
-                                               << ratio;
+        row("frame narrower than its margins")
+            << narrower << QList<double>{1, 2, 3, 4} << true << ratio;
     }
 }
 
@@ -140,14 +140,14 @@ private slots:
         QTest::addColumn<int>("grid_step");
         QTest::addColumn<QPoint>("title_at");
         const QString title = QStringLiteral("Время работоспособности");
-        QTest::newRow("three bars") << QSize(700, 420) << 3 << title << 595 << 378 << 66 << 99
-                                    << 343 << QPoint(292, 17);
+        QTest::newRow("three bars")
+            << QSize(700, 420) << 3 << title << 595 << 378 << 66 << 99 << 343 << QPoint(292, 17);
         QTest::newRow("one bar, centred") << QSize(700, 420) << 1 << QString() << 595 << 378 << 148
                                           << 223 << 343 << QPoint(349, 17);
-        QTest::newRow("no bars") << QSize(700, 420) << 0 << QString() << 595 << 378 << 0 << 0
-                                 << 343 << QPoint(349, 17);
-        QTest::newRow("more bars than pixels")
-            << QSize(700, 420) << 3000 << QString() << 595 << 378 << 0 << 0 << 343 << QPoint(349, 17);
+        QTest::newRow("no bars") << QSize(700, 420) << 0 << QString() << 595 << 378 << 0 << 0 << 343
+                                 << QPoint(349, 17);
+        QTest::newRow("more bars than pixels") << QSize(700, 420) << 3000 << QString() << 595 << 378
+                                               << 0 << 0 << 343 << QPoint(349, 17);
         QTest::newRow("narrower than its margins")
             << QSize(60, 300) << 40 << QStringLiteral("ab") << -45 << 258 << -1 << 0 << 234
             << QPoint(25, 17);
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(saved.size(), QSize(700, 420));
         const QImage expected = draw_histogram(QSize(700, 420), lengths({2, 4, 1}, true), 4);
         QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
-        QCOMPARE(saved.pixel(350, 399), black); // plot_height 378: the base line
+        QCOMPARE(saved.pixel(350, 399), black);       // plot_height 378: the base line
         QCOMPARE(saved.pixel(350, 399 - 343), black); // the full bar's top
     }
 
@@ -378,7 +378,10 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    void the_picture_is_the_painters_at_other_ratios_data() { add_bar_cases({2.0, 1.25, 1.5, 1.75}); }
+    void the_picture_is_the_painters_at_other_ratios_data()
+    {
+        add_bar_cases({2.0, 1.25, 1.5, 1.75});
+    }
 
     // At ratio 2 the chart works out the device pixels itself; at the
     // fractional ratios it draws the bars: either way its picture is the one
@@ -409,9 +412,11 @@ private slots:
     void the_frame_is_laid_out_in_logical_pixels()
     {
         QFETCH(double, ratio);
-        const QList<Interval> unknown{Interval{3, 0, std::numeric_limits<double>::quiet_NaN(), true}};
+        const QList<Interval> unknown{
+            Interval{3, 0, std::numeric_limits<double>::quiet_NaN(), true}};
         const QImage image = draw_histogram(QSize(700, 420), unknown, 10, ratio);
-        const QString difference = outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418))});
+        const QString difference =
+            outline_difference(image, {QRect(QPoint(0, 0), QPoint(698, 418))});
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };

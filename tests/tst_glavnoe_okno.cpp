@@ -1,11 +1,11 @@
 #include "app/Glavnoe_okno.h"
+#include "fixtures/input_captions.h"
+#include "fixtures/message_box_answer.h"
+#include "fixtures/title_band.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
-#include "fixtures/input_captions.h"
-#include "fixtures/message_box_answer.h"
-#include "fixtures/title_band.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -23,14 +23,15 @@
 namespace {
 
 // The parameter spin boxes by their short names ("1_liambda" is doubleSpinBox1_liambda).
-const QStringList spin_box_names = {"1_niu", "1_t1", "1_liambda", "1_t", "1_sigma",
+const QStringList spin_box_names = {"1_niu", "1_t1",  "1_liambda", "1_t", "1_sigma",
                                     "2_niu", "2_miu", "2_liambda", "2_T", "2_sigma"};
 
 QList<Form_generators *> open_test_windows()
 {
     QList<Form_generators *> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *test_window = qobject_cast<Form_generators *>(w); test_window && test_window->isVisible())
+        if (auto *test_window = qobject_cast<Form_generators *>(w);
+            test_window && test_window->isVisible())
             windows.append(test_window);
     return windows;
 }
@@ -172,20 +173,27 @@ void Tst_glavnoe_okno::enabling_data()
     QTest::addColumn<int>("count");
 
     const auto row = [](const char *name, const char *law0, const char *law1, const char *group,
-                        const QString &enabled, bool choosable, int kind0, int kind1, int gruppa, int count) {
+                        const QString &enabled, bool choosable, int kind0, int kind1, int gruppa,
+                        int count) {
         QTest::newRow(name) << QString("radioButton_") + law0 << QString("radioButton_") + law1
-                            << QString("radioButton_") + group << enabled.split(' ') << choosable << kind0
-                            << kind1 << gruppa << count;
+                            << QString("radioButton_") + group << enabled.split(' ') << choosable
+                            << kind0 << kind1 << gruppa << count;
     };
     row("101 exp exp", "1_1", "2_1", "g1", "1_liambda 2_liambda", true, DIST_EXP, DIST_EXP, 0, 3);
-    row("101 norm exp", "1_2", "2_1", "g1", "1_t1 1_sigma 2_liambda", true, DIST_NORM, DIST_EXP, 0, 3);
-    row("101 veib exp", "1_3", "2_1", "g1", "1_niu 1_t1 2_liambda", true, DIST_VEIB, DIST_EXP, 0, 3);
-    row("101 exp norm", "1_1", "2_2", "g1", "1_liambda 2_T 2_sigma", true, DIST_EXP, DIST_NORM, 0, 3);
+    row("101 norm exp", "1_2", "2_1", "g1", "1_t1 1_sigma 2_liambda", true, DIST_NORM, DIST_EXP, 0,
+        3);
+    row("101 veib exp", "1_3", "2_1", "g1", "1_niu 1_t1 2_liambda", true, DIST_VEIB, DIST_EXP, 0,
+        3);
+    row("101 exp norm", "1_1", "2_2", "g1", "1_liambda 2_T 2_sigma", true, DIST_EXP, DIST_NORM, 0,
+        3);
     row("101 exp veib", "1_1", "2_3", "g1", "1_liambda 2_niu 2_T", true, DIST_EXP, DIST_VEIB, 0, 3);
-    row("101 norm veib", "1_2", "2_3", "g1", "1_t1 1_sigma 2_niu 2_T", true, DIST_NORM, DIST_VEIB, 0, 3);
+    row("101 norm veib", "1_2", "2_3", "g1", "1_t1 1_sigma 2_niu 2_T", true, DIST_NORM, DIST_VEIB,
+        0, 3);
     row("102 exp exp", "1_1", "2_1", "g2", "1_liambda 2_liambda", true, DIST_EXP, DIST_EXP, 1, 6);
-    row("102 veib norm", "1_3", "2_2", "g2", "1_niu 1_t1 2_T 2_sigma", true, DIST_VEIB, DIST_NORM, 1, 6);
-    row("102 norm norm", "1_2", "2_2", "g2", "1_t1 1_sigma 2_T 2_sigma", true, DIST_NORM, DIST_NORM, 1, 6);
+    row("102 veib norm", "1_3", "2_2", "g2", "1_niu 1_t1 2_T 2_sigma", true, DIST_VEIB, DIST_NORM,
+        1, 6);
+    row("102 norm norm", "1_2", "2_2", "g2", "1_t1 1_sigma 2_T 2_sigma", true, DIST_NORM, DIST_NORM,
+        1, 6);
     const QString group2 = "1_niu 1_t1 1_t 1_sigma 2_miu";
     row("103 exp exp", "1_1", "2_1", "g3", group2, false, DIST_EXP, DIST_EXP, 2, 3);
     row("103 norm norm", "1_2", "2_2", "g3", group2, false, DIST_NORM, DIST_EXP, 2, 3);
@@ -209,8 +217,8 @@ void Tst_glavnoe_okno::enabling()
     click(group);
 
     QCOMPARE(enabled_spin_boxes(), enabled);
-    for (const char *name : {"radioButton_1_1", "radioButton_1_2", "radioButton_1_3", "radioButton_2_2",
-                             "radioButton_2_3", "pushButton_generators"})
+    for (const char *name : {"radioButton_1_1", "radioButton_1_2", "radioButton_1_3",
+                             "radioButton_2_2", "radioButton_2_3", "pushButton_generators"})
         QCOMPARE(find<QAbstractButton>(name)->isEnabled(), laws_choosable);
     QVERIFY(find<QRadioButton>("radioButton_2_1")->isEnabled());
     QVERIFY(find<QRadioButton>(law0)->isChecked());
@@ -231,17 +239,39 @@ void Tst_glavnoe_okno::store_follows_spin_box_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("stored");
 
-    QTest::newRow("stage 0 lambda") << "" << "1_liambda" << "12.5" << 0 << "liambda" << 12.5e-5;
-    QTest::newRow("stage 0 lambda at its maximum") << "" << "1_liambda" << "10000000" << 0 << "liambda" << 100.0;
-    QTest::newRow("stage 0 nu") << "radioButton_1_3" << "1_niu" << "1.5" << 0 << "niu" << 1.5;
-    QTest::newRow("stage 0 t1") << "radioButton_1_2" << "1_t1" << "300" << 0 << "t1" << 300.0;
-    QTest::newRow("stage 0 sigma") << "radioButton_1_2" << "1_sigma" << "25.125" << 0 << "sigma" << 25.125;
-    QTest::newRow("stage 0 t") << "radioButton_g3" << "1_t" << "800" << 0 << "t" << 800.0;
-    QTest::newRow("stage 1 lambda") << "" << "2_liambda" << "40" << 1 << "liambda" << 40e-5;
-    QTest::newRow("stage 1 nu") << "radioButton_2_3" << "2_niu" << "2" << 1 << "niu" << 2.0;
-    QTest::newRow("stage 1 T") << "radioButton_2_2" << "2_T" << "15" << 1 << "t1" << 15.0;
-    QTest::newRow("stage 1 sigma") << "radioButton_2_2" << "2_sigma" << "3" << 1 << "sigma" << 3.0;
-    QTest::newRow("stage 1 mu") << "radioButton_g3" << "2_miu" << "0.05" << 1 << "t" << 0.05;
+    QTest::newRow("stage 0 lambda") << ""
+                                    << "1_liambda"
+                                    << "12.5" << 0 << "liambda" << 12.5e-5;
+    QTest::newRow("stage 0 lambda at its maximum") << ""
+                                                   << "1_liambda"
+                                                   << "10000000" << 0 << "liambda" << 100.0;
+    QTest::newRow("stage 0 nu") << "radioButton_1_3"
+                                << "1_niu"
+                                << "1.5" << 0 << "niu" << 1.5;
+    QTest::newRow("stage 0 t1") << "radioButton_1_2"
+                                << "1_t1"
+                                << "300" << 0 << "t1" << 300.0;
+    QTest::newRow("stage 0 sigma") << "radioButton_1_2"
+                                   << "1_sigma"
+                                   << "25.125" << 0 << "sigma" << 25.125;
+    QTest::newRow("stage 0 t") << "radioButton_g3"
+                               << "1_t"
+                               << "800" << 0 << "t" << 800.0;
+    QTest::newRow("stage 1 lambda") << ""
+                                    << "2_liambda"
+                                    << "40" << 1 << "liambda" << 40e-5;
+    QTest::newRow("stage 1 nu") << "radioButton_2_3"
+                                << "2_niu"
+                                << "2" << 1 << "niu" << 2.0;
+    QTest::newRow("stage 1 T") << "radioButton_2_2"
+                               << "2_T"
+                               << "15" << 1 << "t1" << 15.0;
+    QTest::newRow("stage 1 sigma") << "radioButton_2_2"
+                                   << "2_sigma"
+                                   << "3" << 1 << "sigma" << 3.0;
+    QTest::newRow("stage 1 mu") << "radioButton_g3"
+                                << "2_miu"
+                                << "0.05" << 1 << "t" << 0.05;
 }
 
 void Tst_glavnoe_okno::store_follows_spin_box()
@@ -295,8 +325,8 @@ void Tst_glavnoe_okno::group_2_and_back()
 
     click("radioButton_g2");
     QVERIFY(find<QPushButton>("pushButton_generators")->isEnabled());
-    for (const char *name : {"radioButton_1_1", "radioButton_1_2", "radioButton_1_3", "radioButton_2_2",
-                             "radioButton_2_3"})
+    for (const char *name : {"radioButton_1_1", "radioButton_1_2", "radioButton_1_3",
+                             "radioButton_2_2", "radioButton_2_3"})
         QVERIFY(find<QRadioButton>(name)->isEnabled());
     QVERIFY(find<QRadioButton>("radioButton_1_3")->isChecked());
     QVERIFY(find<QRadioButton>("radioButton_2_1")->isChecked());
@@ -437,40 +467,53 @@ void Tst_glavnoe_okno::inputs_are_described_data()
     const QString repairs = "Восстанавливаемостъ элементов: ";
     const QString rate = "Единица: 10^-5 1/ч.";
     const QString hours = "Единица: ч.";
-    const auto unused = [](const char *group) { return QString("Не используется в варианте ") + group + '.'; };
-    QTest::newRow("λ of failures, ЛК7-101") << QStringList{} << "doubleSpinBox1_liambda" << "λ (*10^-5)"
-                                            << failures + "λ, 10^-5 1/ч" << rate;
-    QTest::newRow("λ of repairs, ЛК7-102") << QStringList{"radioButton_g2"} << "doubleSpinBox2_liambda"
-                                           << "λ (*10^-5)" << repairs + "λ, 10^-5 1/ч" << rate;
-    QTest::newRow("λ of failures, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_liambda"
-                                            << "λ (*10^-5)" << failures + "λ, не используется в варианте ЛК7-103"
-                                            << unused("ЛК7-103");
+    const auto unused = [](const char *group) {
+        return QString("Не используется в варианте ") + group + '.';
+    };
+    QTest::newRow("λ of failures, ЛК7-101") << QStringList{} << "doubleSpinBox1_liambda"
+                                            << "λ (*10^-5)" << failures + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("λ of repairs, ЛК7-102")
+        << QStringList{"radioButton_g2"} << "doubleSpinBox2_liambda"
+        << "λ (*10^-5)" << repairs + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("λ of failures, ЛК7-103")
+        << QStringList{"radioButton_g3"} << "doubleSpinBox1_liambda"
+        << "λ (*10^-5)" << failures + "λ, не используется в варианте ЛК7-103" << unused("ЛК7-103");
     QTest::newRow("λ of repairs, ЛК7-103, then ЛК7-101")
-        << QStringList{"radioButton_g3", "radioButton_g1"} << "doubleSpinBox2_liambda" << "λ (*10^-5)"
-        << repairs + "λ, 10^-5 1/ч" << rate;
-    QTest::newRow("μ, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox2_miu" << "μ"
-                                << repairs + "μ, 1/ч" << "Единица: 1/ч.";
-    QTest::newRow("μ, ЛК7-101") << QStringList{} << "doubleSpinBox2_miu" << "μ"
-                                << repairs + "μ, не используется в варианте ЛК7-101" << unused("ЛК7-101");
+        << QStringList{"radioButton_g3", "radioButton_g1"} << "doubleSpinBox2_liambda"
+        << "λ (*10^-5)" << repairs + "λ, 10^-5 1/ч" << rate;
+    QTest::newRow("μ, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox2_miu"
+                                << "μ" << repairs + "μ, 1/ч"
+                                << "Единица: 1/ч.";
+    QTest::newRow("μ, ЛК7-101") << QStringList{} << "doubleSpinBox2_miu"
+                                << "μ" << repairs + "μ, не используется в варианте ЛК7-101"
+                                << unused("ЛК7-101");
     QTest::newRow("μ, ЛК7-103, then ЛК7-102")
-        << QStringList{"radioButton_g3", "radioButton_g2"} << "doubleSpinBox2_miu" << "μ"
-        << repairs + "μ, не используется в варианте ЛК7-102" << unused("ЛК7-102");
-    QTest::newRow("t, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_t" << "t"
-                                << failures + "t, ч" << hours;
-    QTest::newRow("t, ЛК7-101") << QStringList{} << "doubleSpinBox1_t" << "t"
-                                << failures + "t, не используется в варианте ЛК7-101" << unused("ЛК7-101");
-    QTest::newRow("t1 of failures") << QStringList{} << "doubleSpinBox1_t1" << "t1" << failures + "t1, ч" << hours;
-    QTest::newRow("t1 of repairs") << QStringList{} << "doubleSpinBox2_T" << "t1" << repairs + "t1, ч" << hours;
-    QTest::newRow("σ of failures, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_sigma" << "σ"
-                                            << failures + "σ, ч" << hours;
-    QTest::newRow("σ of repairs") << QStringList{} << "doubleSpinBox2_sigma" << "σ" << repairs + "σ, ч" << hours;
-    QTest::newRow("ν of failures") << QStringList{} << "doubleSpinBox1_niu" << "ν"
-                                   << failures + "ν, безразмерный" << "Безразмерный.";
-    QTest::newRow("ν of repairs, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox2_niu" << "ν"
-                                           << repairs + "ν, не используется в варианте ЛК7-103"
-                                           << unused("ЛК7-103");
-    QTest::newRow("test time") << QStringList{} << "spinBox_time" << "Время испытания 10^"
-                               << "Время испытания: показатель степени n, 10^n ч" << "испытание длится 10^n ч.";
+        << QStringList{"radioButton_g3", "radioButton_g2"} << "doubleSpinBox2_miu"
+        << "μ" << repairs + "μ, не используется в варианте ЛК7-102" << unused("ЛК7-102");
+    QTest::newRow("t, ЛК7-103") << QStringList{"radioButton_g3"} << "doubleSpinBox1_t"
+                                << "t" << failures + "t, ч" << hours;
+    QTest::newRow("t, ЛК7-101") << QStringList{} << "doubleSpinBox1_t"
+                                << "t" << failures + "t, не используется в варианте ЛК7-101"
+                                << unused("ЛК7-101");
+    QTest::newRow("t1 of failures") << QStringList{} << "doubleSpinBox1_t1"
+                                    << "t1" << failures + "t1, ч" << hours;
+    QTest::newRow("t1 of repairs") << QStringList{} << "doubleSpinBox2_T"
+                                   << "t1" << repairs + "t1, ч" << hours;
+    QTest::newRow("σ of failures, ЛК7-103")
+        << QStringList{"radioButton_g3"} << "doubleSpinBox1_sigma"
+        << "σ" << failures + "σ, ч" << hours;
+    QTest::newRow("σ of repairs") << QStringList{} << "doubleSpinBox2_sigma"
+                                  << "σ" << repairs + "σ, ч" << hours;
+    QTest::newRow("ν of failures") << QStringList{} << "doubleSpinBox1_niu"
+                                   << "ν" << failures + "ν, безразмерный"
+                                   << "Безразмерный.";
+    QTest::newRow("ν of repairs, ЛК7-103")
+        << QStringList{"radioButton_g3"} << "doubleSpinBox2_niu"
+        << "ν" << repairs + "ν, не используется в варианте ЛК7-103" << unused("ЛК7-103");
+    QTest::newRow("test time") << QStringList{} << "spinBox_time"
+                               << "Время испытания 10^"
+                               << "Время испытания: показатель степени n, 10^n ч"
+                               << "испытание длится 10^n ч.";
 }
 
 void Tst_glavnoe_okno::inputs_are_described()
@@ -503,7 +546,8 @@ void Tst_glavnoe_okno::warning_comes_over_the_results()
     QTRY_VERIFY(answer.answered());
     QVERIFY(answer.answered()->window_visible);
     QCOMPARE(answer.answered()->parent, results);
-    QVERIFY2(answer.answered()->text.startsWith("Диаграмма и гистограммы показывают первые 4000000 событий"),
+    QVERIFY2(answer.answered()->text.startsWith(
+                 "Диаграмма и гистограммы показывают первые 4000000 событий"),
              qPrintable(answer.answered()->text));
 }
 

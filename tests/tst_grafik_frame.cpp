@@ -26,10 +26,9 @@ const double t_max = 1000;
 class Direct_diagram : public QWidget
 {
 public:
-    Direct_diagram(QWidget *parent, const QList<Interval> &records)
-        : QWidget(parent), records(records)
-    {
-    }
+    Direct_diagram(QWidget *parent, const QList<Interval> &records) :
+        QWidget(parent), records(records)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -175,8 +174,10 @@ private slots:
         }
         give_example(frame->grafik());
         random_source::seed(6);
-        const QImage shown = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QString difference = image_difference(shown, example_picture(kind, QSize(200, 100), 6));
+        const QImage shown =
+            frame->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString difference =
+            image_difference(shown, example_picture(kind, QSize(200, 100), 6));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
@@ -275,8 +276,10 @@ private slots:
         random_source::seed(12);
         QVERIFY2(dark_pixels(title_band(&frame)) > 50, "the title is not dark");
         random_source::seed(12);
-        const QImage shown = frame.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QString difference = image_difference(shown, example_picture(kind, QSize(700, 420), 12));
+        const QImage shown =
+            frame.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString difference =
+            image_difference(shown, example_picture(kind, QSize(700, 420), 12));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

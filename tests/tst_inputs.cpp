@@ -135,8 +135,8 @@ void Tst_inputs::window_stores_the_batch_starting_assignment()
     QCOMPARE(stored.element_count, start.element_count);
     for (Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
         QCOMPARE(stored.kinds[stage], start.kinds[stage]);
-        for (Stage_field field :
-             {Stage_field::niu, Stage_field::t, Stage_field::liambda, Stage_field::sigma, Stage_field::t1}) {
+        for (Stage_field field : {Stage_field::niu, Stage_field::t, Stage_field::liambda,
+                                  Stage_field::sigma, Stage_field::t1}) {
             const double Stage_params::*member = stage_member(field);
             QCOMPARE(bits(stored.params[stage].*member), bits(start.params[stage].*member));
         }

@@ -120,7 +120,8 @@ void Tst_logic_scheme::every_group_pictured_with_its_elements()
 {
     QStringList names;
     for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa) {
-        QCOMPARE(areas_of(paint_logic_scheme(gruppa), logic_block_fill).size(), elements_in_group(gruppa));
+        QCOMPARE(areas_of(paint_logic_scheme(gruppa), logic_block_fill).size(),
+                 elements_in_group(gruppa));
         names.append(logic_picture_name(gruppa));
     }
     names.removeDuplicates();

@@ -16,7 +16,8 @@ std::uint64_t bits(double value)
 
 QList<std::uint64_t> param_bits(const Stage_params &params)
 {
-    return {bits(params.niu), bits(params.t), bits(params.liambda), bits(params.sigma), bits(params.t1)};
+    return {bits(params.niu), bits(params.t), bits(params.liambda), bits(params.sigma),
+            bits(params.t1)};
 }
 
 // Laws as given, every parameter's zero negative but λ's and t1's, and an
@@ -58,7 +59,8 @@ void Tst_normalised::is_what_the_store_gives_back_data()
     for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa)
         for (Dist_kind failure : {DIST_EXP, DIST_NORM, DIST_VEIB})
             for (Dist_kind repair : {DIST_EXP, DIST_NORM, DIST_VEIB})
-                QTest::addRow("%s %s %s", qPrintable(group_caption(gruppa)), law_key(failure), law_key(repair))
+                QTest::addRow("%s %s %s", qPrintable(group_caption(gruppa)), law_key(failure),
+                              law_key(repair))
                     << gruppa << int(failure) << int(repair) << counts[gruppa]
                     << int(gruppa == 2 ? DIST_EXP : repair);
 }

@@ -18,7 +18,8 @@ const QList<int> icon_sizes = {16, 32, 48, 64, 128, 256};
 
 QString committed_png(int size)
 {
-    return QFINDTESTDATA(u"../packaging/icons/hicolor/%1x%1/apps/ru.nadezhnost.homework.png"_s.arg(size));
+    return QFINDTESTDATA(
+        u"../packaging/icons/hicolor/%1x%1/apps/ru.nadezhnost.homework.png"_s.arg(size));
 }
 
 // The largest difference of one channel between two pictures of one size.
@@ -31,8 +32,9 @@ int largest_difference(const QImage &a, const QImage &b)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row);
             const QRgb q = y.pixel(col, row);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            largest =
+                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
         }
     }
     return largest;
@@ -75,7 +77,8 @@ void Tst_program_icon::each_size_drawn_data()
 void Tst_program_icon::each_size_drawn()
 {
     QFETCH(int, size);
-    const QImage image = program_icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        program_icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     const QRgb middle = image.pixel(size / 2, size / 2);
@@ -103,13 +106,14 @@ void Tst_program_icon::pngs_made_from_the_svg()
     const QString converter = QStandardPaths::findExecutable(u"rsvg-convert"_s);
     if (converter.isEmpty())
         QSKIP("rsvg-convert is not installed (Debian: librsvg2-bin)");
-    const QString svg = QFINDTESTDATA("../packaging/icons/hicolor/scalable/apps/ru.nadezhnost.homework.svg");
+    const QString svg =
+        QFINDTESTDATA("../packaging/icons/hicolor/scalable/apps/ru.nadezhnost.homework.svg");
     QVERIFY2(!svg.isEmpty(), "the SVG icon is not found");
     const QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString drawn = scratch.filePath(u"drawn.png"_s);
-    QCOMPARE(QProcess::execute(converter, {u"-w"_s, QString::number(size), u"-h"_s, QString::number(size), svg,
-                                           u"-o"_s, drawn}),
+    QCOMPARE(QProcess::execute(converter, {u"-w"_s, QString::number(size), u"-h"_s,
+                                           QString::number(size), svg, u"-o"_s, drawn}),
              0);
     const QImage from_svg(drawn);
     QCOMPARE(from_svg.size(), QSize(size, size));

@@ -161,11 +161,13 @@ void Tst_random_stream::a_run_on_its_own_stream()
     random_source::seed(5);
     Random_stream own(99);
     QList<Interval> own_elem, own_up, own_down;
-    const Run_result result = model.run(a, own_elem, own_up, own_down, System_model::max_events, &own);
+    const Run_result result =
+        model.run(a, own_elem, own_up, own_down, System_model::max_events, &own);
     QCOMPARE(own_elem.size(), elem.size());
-    QVERIFY(std::equal(own_elem.begin(), own_elem.end(), elem.begin(), [](const Interval &x, const Interval &y) {
-        return x.row == y.row && x.start == y.start && x.end == y.end && x.state == y.state;
-    }));
+    QVERIFY(std::equal(
+        own_elem.begin(), own_elem.end(), elem.begin(), [](const Interval &x, const Interval &y) {
+            return x.row == y.row && x.start == y.start && x.end == y.end && x.state == y.state;
+        }));
     QCOMPARE(result.figures().t0, from_sequence.t0);
     QCOMPARE(result.figures().kg, from_sequence.kg);
     QCOMPARE(random_source::next(), first_integers(Random_stream(5), 1).front());

@@ -32,11 +32,10 @@ namespace {
 
 // Every fragment holds a marker naming its step, in the order of report_fragment_names.
 const QStringList markers = {
-    u"[1]"_s, u"[2]"_s, u"[3]"_s, u"[4]"_s, u"[5]"_s,
-    u"[6A]"_s, u"[7A]"_s, u"[8A]"_s, u"[9A]"_s, u"[10A]"_s, u"[11A]"_s, u"[12A]"_s,
-    u"[6B]"_s, u"[7B]"_s, u"[8B]"_s, u"[9B]"_s, u"[10B]"_s, u"[11B]"_s,
-    u"[13]"_s, u"[14.1]"_s, u"[14.2]"_s, u"[14.3]"_s,
-    u"[15]"_s, u"[16]"_s, u"[17]"_s, u"[18]"_s, u"[19]"_s, u"[20]"_s,
+    u"[1]"_s,    u"[2]"_s,  u"[3]"_s,   u"[4]"_s,   u"[5]"_s,   u"[6A]"_s,   u"[7A]"_s,
+    u"[8A]"_s,   u"[9A]"_s, u"[10A]"_s, u"[11A]"_s, u"[12A]"_s, u"[6B]"_s,   u"[7B]"_s,
+    u"[8B]"_s,   u"[9B]"_s, u"[10B]"_s, u"[11B]"_s, u"[13]"_s,  u"[14.1]"_s, u"[14.2]"_s,
+    u"[14.3]"_s, u"[15]"_s, u"[16]"_s,  u"[17]"_s,  u"[18]"_s,  u"[19]"_s,   u"[20]"_s,
 };
 
 void write_file(const QString &path, const QByteArray &bytes)
@@ -88,10 +87,9 @@ QList<Report_picture> new_pictures()
 class Fifo_release
 {
 public:
-    explicit Fifo_release(const QString &path)
-        : path(QFile::encodeName(path)), thread([this] { watch(); })
-    {
-    }
+    explicit Fifo_release(const QString &path) :
+        path(QFile::encodeName(path)), thread([this] { watch(); })
+    {}
     ~Fifo_release()
     {
         {
@@ -222,11 +220,12 @@ void Tst_report_assembly::document_by_group_and_laws_data()
                 QTest::addRow("group %d, %s failures, %s repairs", gruppa, b_tag, v_tag)
                     << gruppa << b_kind << v_kind
                     << u"[6A][7A]7[8A]"_s + b_name + u"[9A]"_s + b_params + u"[10A]"_s + v_name
-                        + u"[11A]"_s + v_params + u"[12A]100000"_s;
+                           + u"[11A]"_s + v_params + u"[12A]100000"_s;
             }
         }
     }
-    const QString table3 = u"[6B][7B]7[8B]t1=1000<br>ν=1.5[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5"_s;
+    const QString table3 =
+        u"[6B][7B]7[8B]t1=1000<br>ν=1.5[9B]μ=0.5[10B]100000[11B]t=250<br>σ=12.5"_s;
     QTest::newRow("group 2, exp laws") << 2 << DIST_EXP << DIST_EXP << table3;
     QTest::newRow("group 2, norm and veib laws") << 2 << DIST_NORM << DIST_VEIB << table3;
     QTest::newRow("group 2, veib and norm laws") << 2 << DIST_VEIB << DIST_NORM << table3;
@@ -240,11 +239,13 @@ void Tst_report_assembly::document_by_group_and_laws()
     QFETCH(QString, table);
 
     const QString group_names[] = {u"ЛК7-101"_s, u"ЛК7-102"_s, u"ЛК7-103"_s};
-    const QString expected = u"[1]7[2]"_s + group_names[gruppa] + u" Иванов И. И.[3]Вельдамов[4]2013[5]"_s
-        + table + u"[13][14."_s + QString::number(gruppa + 1) + u"][15]logic"_s
+    const QString expected =
+        u"[1]7[2]"_s + group_names[gruppa] + u" Иванов И. И.[3]Вельдамов[4]2013[5]"_s + table
+        + u"[13][14."_s + QString::number(gruppa + 1) + u"][15]logic"_s
         + QString::number(gruppa + 1) + u".png[16]1234.5[17]8.25[18]0.993361[19][20]"_s;
 
-    const Report_outcome outcome = assemble(details(), assignment(gruppa, bezotkaz_kind, vosst_kind), figures);
+    const Report_outcome outcome =
+        assemble(details(), assignment(gruppa, bezotkaz_kind, vosst_kind), figures);
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
     QCOMPARE(outcome.file, QString());
     // Byte for byte: UTF-8 without a byte-order mark.
@@ -292,7 +293,8 @@ void Tst_report_assembly::fragment_encodings_data()
     QTest::addColumn<QByteArray>("bytes");
     const QString text = u"<h1>Отчёт «σ»</h1>"_s;
     auto encoded = [&](QStringConverter::Encoding encoding, bool bom) {
-        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom
+                                             : QStringConverter::Flag::Default);
         return QByteArray(encoder(text));
     };
     QTest::newRow("local 8-bit, no mark") << encoded(QStringConverter::System, false);
@@ -416,7 +418,8 @@ void Tst_report_assembly::no_report_folder_writes_nothing()
     const Report_outcome outcome = assemble(details(), assignment(0), figures);
     QCOMPARE(outcome.kind, Report_outcome::Kind::Open_error);
     QCOMPARE(outcome.file, u"report/report.htm"_s);
-    QCOMPARE(QDir(output->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(output->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
     QVERIFY(!QFileInfo::exists(output->filePath(u"report"_s)));
 }
 
@@ -447,8 +450,8 @@ void Tst_report_assembly::missing_fragment_leaves_the_earlier_report()
 void Tst_report_assembly::fragment_folder_that_does_not_exist_leaves_the_earlier_report()
 {
     put_earlier_report();
-    const Report_outcome outcome = assemble_report(details(), assignment(0), figures,
-                                                   fragments->filePath(u"templtaes"_s), output->path());
+    const Report_outcome outcome = assemble_report(
+        details(), assignment(0), figures, fragments->filePath(u"templtaes"_s), output->path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
     QCOMPARE(outcome.file, u"report1_variant.txt"_s);
     QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
@@ -457,7 +460,8 @@ void Tst_report_assembly::fragment_folder_that_does_not_exist_leaves_the_earlier
 void Tst_report_assembly::pictures_are_written_beside_the_document()
 {
     put_earlier_report();
-    QCOMPARE(assemble(details(), assignment(0), figures, new_pictures()).kind, Report_outcome::Kind::Written);
+    QCOMPARE(assemble(details(), assignment(0), figures, new_pictures()).kind,
+             Report_outcome::Kind::Written);
     QCOMPARE(folder_state(output->filePath(u"report"_s)).keys(),
              (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
     QCOMPARE(read_file(document_path()), group0_document.toUtf8());
@@ -488,9 +492,9 @@ void Tst_report_assembly::failed_write_leaves_the_earlier_report()
     QFETCH(File_set_writer::Step, step);
     QFETCH(QString, file);
     put_earlier_report();
-    const Report_outcome outcome =
-        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(), new_pictures(),
-                        [&](File_set_writer::Step at, const QString &name) { return at == step && name == file; });
+    const Report_outcome outcome = assemble_report(
+        details(), assignment(0), figures, fragments->path(), output->path(), new_pictures(),
+        [&](File_set_writer::Step at, const QString &name) { return at == step && name == file; });
     QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
     QCOMPARE(outcome.file, u"report/"_s + file);
     QVERIFY(!outcome.reason.isEmpty());

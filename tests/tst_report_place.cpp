@@ -81,7 +81,8 @@ void Tst_report_place::current_folder_with_fragments_is_the_place_data()
     QTest::addColumn<bool>("own");
     QTest::newRow("empty") << QStringList{} << true;
     QTest::newRow("a report folder only") << QStringList{u"report/"_s} << true;
-    QTest::newRow("other fragments, not the first") << QStringList{u"report2_gruppa_probel_fio.txt"_s} << true;
+    QTest::newRow("other fragments, not the first")
+        << QStringList{u"report2_gruppa_probel_fio.txt"_s} << true;
     QTest::newRow("the first fragment") << QStringList{u"report1_variant.txt"_s} << false;
     QTest::newRow("the whole set") << report_fragment_names << false;
 }

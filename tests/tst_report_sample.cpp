@@ -89,10 +89,11 @@ void Tst_report_sample::sample_report_data()
     QTest::addColumn<Stage_params>("vosst");
 
     // niu, t, liambda, sigma, t1
-    QTest::newRow("group 0, exponential laws")
-        << 0 << DIST_EXP << Stage_params{0, 0, 0.0001, 0, 0} << DIST_EXP << Stage_params{0, 0, 0.0002, 0, 0};
+    QTest::newRow("group 0, exponential laws") << 0 << DIST_EXP << Stage_params{0, 0, 0.0001, 0, 0}
+                                               << DIST_EXP << Stage_params{0, 0, 0.0002, 0, 0};
     QTest::newRow("group 1, Weibull failures, normal repairs")
-        << 1 << DIST_VEIB << Stage_params{1.2, 0, 0, 0, 8000} << DIST_NORM << Stage_params{0, 0, 0, 200, 1500};
+        << 1 << DIST_VEIB << Stage_params{1.2, 0, 0, 0, 8000} << DIST_NORM
+        << Stage_params{0, 0, 0, 200, 1500};
     QTest::newRow("group 2") << 2 << DIST_EXP << Stage_params{1.1, 6000, 0, 1000, 10000} << DIST_EXP
                              << Stage_params{0, 0.0005, 0, 0, 0};
 }
@@ -150,7 +151,8 @@ void Tst_report_sample::sample_report()
         if (xml.name() == u"img"_s)
             pictures.append(xml.attributes().value(u"src"_s).toString());
     }
-    QVERIFY2(!xml.hasError(), qPrintable(u"line %1: %2"_s.arg(xml.lineNumber()).arg(xml.errorString())));
+    QVERIFY2(!xml.hasError(),
+             qPrintable(u"line %1: %2"_s.arg(xml.lineNumber()).arg(xml.errorString())));
     QCOMPARE(elements.mid(0, 4), (QStringList{u"html"_s, u"head"_s, u"meta"_s, u"title"_s}));
     QVERIFY(elements.contains(u"body"_s));
     QCOMPARE(pictures, (QStringList{logic_picture_name(gruppa), u"1.png"_s, u"2.png"_s}));
@@ -200,7 +202,8 @@ void Tst_report_sample::sample_report()
     QVERIFY(scheme.first_row < green.first_row);
     QVERIFY(green.first_row < red.first_row);
     if (gruppa == 2)
-        QVERIFY2(find_colour(screenshot, logic_voter_fill).count > 500, "the two-out-of-three block is not visible");
+        QVERIFY2(find_colour(screenshot, logic_voter_fill).count > 500,
+                 "the two-out-of-three block is not visible");
 }
 
 QTEST_MAIN(Tst_report_sample)

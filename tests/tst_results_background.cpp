@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -34,11 +34,15 @@ struct Shown
     {
         for (const char *name : {"label_gotovnost", "label_do_otkaza", "label_vosst"})
             labels.append(window.findChild<QLabel *>(name)->text());
-        for (Grafik_frame *frame : {window.diagramma_frame(), window.rabota_frame(), window.vosst_frame()})
+        for (Grafik_frame *frame :
+             {window.diagramma_frame(), window.rabota_frame(), window.vosst_frame()})
             charts.append(frame->grab().toImage());
     }
 
-    bool operator==(const Shown &other) const { return labels == other.labels && charts == other.charts; }
+    bool operator==(const Shown &other) const
+    {
+        return labels == other.labels && charts == other.charts;
+    }
 };
 
 // About 4 * 10^10 events: hours of work, however fast.
@@ -51,9 +55,10 @@ const Assignment short_run = assignment_of(0, DIST_EXP, 50, 5, 2e6);
 // A cost per event that puts a run of the assignment in the middle of a mode's band.
 double cost_for(Run_mode mode, const Assignment &assignment)
 {
-    const double seconds = mode == Run_mode::Immediate     ? immediate_run_seconds / 2
-                           : mode == Run_mode::Wait_cursor ? (immediate_run_seconds + wait_cursor_run_seconds) / 2
-                                                           : 10 * wait_cursor_run_seconds;
+    const double seconds = mode == Run_mode::Immediate ? immediate_run_seconds / 2
+                           : mode == Run_mode::Wait_cursor
+                               ? (immediate_run_seconds + wait_cursor_run_seconds) / 2
+                               : 10 * wait_cursor_run_seconds;
     return seconds / expected_events(assignment);
 }
 
@@ -252,7 +257,8 @@ void Tst_results_background::program_sequence_goes_on_on_the_gui_thread()
             drawn.append(random_source::next());
     });
     drawing.start(1);
-    QTRY_VERIFY_WITH_TIMEOUT(drawn.size() >= 20'000 && dialog()->findChild<QProgressBar *>()->value() > 0,
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.size() >= 20'000
+                                 && dialog()->findChild<QProgressBar *>()->value() > 0,
                              run_timeout_ms);
     cancel_button(dialog())->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog(), run_timeout_ms);

@@ -92,7 +92,10 @@ private slots:
 private:
     void show_on(const char *screen_name);
     QCheckBox *theory_box() const { return window->findChild<QCheckBox *>("checkBox_theory"); }
-    QScrollArea *charts_area() const { return window->findChild<QScrollArea *>("scrollArea_charts"); }
+    QScrollArea *charts_area() const
+    {
+        return window->findChild<QScrollArea *>("scrollArea_charts");
+    }
 
     std::unique_ptr<Form_grafiki> window;
 };
@@ -163,7 +166,8 @@ void Tst_results_screens::small_screens_show_every_button()
     if (values)
         theory_box()->setChecked(true);
     // At most 900x440 logical pixels: a 1366x768 screen at 150 %, less a taskbar.
-    QVERIFY2(window->minimumSizeHint().width() <= 900, qPrintable(QString::number(window->minimumSizeHint().width())));
+    QVERIFY2(window->minimumSizeHint().width() <= 900,
+             qPrintable(QString::number(window->minimumSizeHint().width())));
     QVERIFY2(window->minimumSizeHint().height() <= 440,
              qPrintable(QString::number(window->minimumSizeHint().height())));
     show_on(qPrintable(screen));
@@ -172,8 +176,11 @@ void Tst_results_screens::small_screens_show_every_button()
 
     const QRect available = window->screen()->availableGeometry();
     QVERIFY2(available.contains(window->frameGeometry()),
-             qPrintable(QString("%1x%2 at %3,%4").arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
-                            .arg(window->frameGeometry().x()).arg(window->frameGeometry().y())));
+             qPrintable(QString("%1x%2 at %3,%4")
+                            .arg(window->frameGeometry().width())
+                            .arg(window->frameGeometry().height())
+                            .arg(window->frameGeometry().x())
+                            .arg(window->frameGeometry().y())));
     const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 4);
     for (const QPushButton *button : buttons) {
@@ -192,7 +199,8 @@ void Tst_results_screens::every_chart_can_be_scrolled_to()
     QScrollArea *area = charts_area();
     QVERIFY(area);
     QVERIFY(area->verticalScrollBar()->isVisible());
-    for (Grafik_frame *frame : {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
+    for (Grafik_frame *frame :
+         {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
         // Charts are drawn no smaller than on a large screen.
         QVERIFY(frame->height() >= 150);
         area->ensureWidgetVisible(frame, 0, 0);
@@ -208,7 +216,8 @@ void Tst_results_screens::opens_at_its_size_on_a_large_screen()
     QVERIFY(!charts_area()->verticalScrollBar()->isVisible());
     QVERIFY(!charts_area()->horizontalScrollBar()->isVisible());
     // The charts fill the window's width as they did outside a scroll area.
-    for (Grafik_frame *frame : {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
+    for (Grafik_frame *frame :
+         {window->diagramma_frame(), window->rabota_frame(), window->vosst_frame()}) {
         QCOMPARE(frame->mapTo(window.get(), QPoint(0, 0)).x(), 20);
         QCOMPARE(frame->width(), 817);
         QVERIFY(frame->height() >= 150);
@@ -237,7 +246,8 @@ int main(int argc, char *argv[])
                                     : 1.0;
     if (!(scale_factor > 0))
         qFatal("QT_SCALE_FACTOR is not a positive number");
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(screens_config(scale_factor)) < 0)
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)
+        || file.write(screens_config(scale_factor)) < 0)
         qFatal("cannot write %s", qPrintable(config));
     file.close();
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));

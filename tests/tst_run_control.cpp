@@ -15,7 +15,8 @@ struct Run
     QList<Interval> elem, up, down;
     Run_result result;
 
-    Run(const Assignment &assignment, std::uint64_t seed, std::int64_t record_budget, Run_control *control)
+    Run(const Assignment &assignment, std::uint64_t seed, std::int64_t record_budget,
+        Run_control *control)
     {
         Random_stream stream(seed);
         System_model model;
@@ -44,8 +45,10 @@ void Tst_run_control::controlled_run_is_the_same_run_data()
     // About 400 000 events: several checks, and a budget between two of them.
     QTest::newRow("exponential") << 0 << int(DIST_EXP) << qint64(System_model::max_events);
     QTest::newRow("exponential, records cut") << 0 << int(DIST_EXP) << qint64(150'001);
-    QTest::newRow("normal, records cut at a check") << 0 << int(DIST_NORM) << qint64(2 * Run_control::check_events);
-    QTest::newRow("Weibull, six elements") << 1 << int(DIST_VEIB) << qint64(System_model::max_events);
+    QTest::newRow("normal, records cut at a check")
+        << 0 << int(DIST_NORM) << qint64(2 * Run_control::check_events);
+    QTest::newRow("Weibull, six elements")
+        << 1 << int(DIST_VEIB) << qint64(System_model::max_events);
     QTest::newRow("fixed laws, records cut") << 2 << int(DIST_EXP) << qint64(99'999);
     QTest::newRow("no records") << 0 << int(DIST_EXP) << qint64(0);
 }
@@ -55,7 +58,8 @@ void Tst_run_control::controlled_run_is_the_same_run()
     QFETCH(int, gruppa);
     QFETCH(int, kind);
     QFETCH(qint64, record_budget);
-    Assignment assignment = assignment_of(gruppa, Dist_kind(kind), 50, 5, 1e7 * 3 / elements_in_group(gruppa));
+    Assignment assignment =
+        assignment_of(gruppa, Dist_kind(kind), 50, 5, 1e7 * 3 / elements_in_group(gruppa));
     if (assignment.fixed_laws()) {
         assignment.params[STAGE_BEZOTKAZ] = Stage_params{.niu = 1, .t = 50, .sigma = 10, .t1 = 50};
         assignment.params[STAGE_VOSST].t = 0.2;
@@ -94,7 +98,8 @@ void Tst_run_control::cancelled_run_stops_at_its_next_check()
 
     QCOMPARE(cancelled.result.stop, Run_result::Cancelled);
     QCOMPARE(cancelled.result.events, Run_control::check_events);
-    QCOMPARE(cancelled.result.recorded_events, std::min<std::int64_t>(record_budget, Run_control::check_events));
+    QCOMPARE(cancelled.result.recorded_events,
+             std::min<std::int64_t>(record_budget, Run_control::check_events));
     QCOMPARE(cancelled.elem.size(), cancelled.result.recorded_events + 3);
     QCOMPARE(control.reached.load(), cancelled.result.stopped_at);
     QVERIFY(cancelled.result.stopped_at > 0 && cancelled.result.stopped_at < 1e6);

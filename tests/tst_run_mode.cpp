@@ -56,7 +56,8 @@ void Tst_run_mode::expected_events_data()
     // Two events per 55 h cycle of each of 3 elements over 10^7 h, and the first periods.
     QTest::newRow("exponential") << assignment_of(0, DIST_EXP, 50, 5, 1e7) << 3 * (2e7 / 55 + 1);
     QTest::newRow("normal") << assignment_of(0, DIST_NORM, 50, 5, 1e7) << 3 * (2e7 / 55 + 1);
-    QTest::newRow("Weibull, six elements") << assignment_of(1, DIST_VEIB, 40, 10, 1e6) << 6 * (2e6 / 50 + 1);
+    QTest::newRow("Weibull, six elements")
+        << assignment_of(1, DIST_VEIB, 40, 10, 1e6) << 6 * (2e6 / 50 + 1);
     Assignment fixed = Assignment::of_group(2);
     fixed.params[STAGE_BEZOTKAZ] = Stage_params{.niu = 1, .t = 30, .sigma = 5, .t1 = 20};
     fixed.params[STAGE_VOSST].t = 0.1;
@@ -66,8 +67,8 @@ void Tst_run_mode::expected_events_data()
     never_repaired.params[STAGE_VOSST].liambda = 0;
     QTest::newRow("never repaired") << never_repaired << 3.0;
     // Zero-length periods: the clock stalls at 0.
-    QTest::newRow("periods of length 0") << assignment_of(0, DIST_VEIB, 0, 0, 1e7)
-                                         << double(System_model::max_stalled_passes);
+    QTest::newRow("periods of length 0")
+        << assignment_of(0, DIST_VEIB, 0, 0, 1e7) << double(System_model::max_stalled_passes);
 }
 
 void Tst_run_mode::expected_events()

@@ -1,7 +1,7 @@
 #include "charts/Sampled_bins_cache.h"
 #include "charts/Test_chart_layout.h"
-#include "charts/sampled_bins.h"
 #include "charts/raster/Bin_index.h"
+#include "charts/sampled_bins.h"
 #include "model/chi_square.h"
 #include "model/generators.h"
 #include "model/random_source.h"
@@ -113,7 +113,10 @@ private slots:
         const double x_max = test_x_max(Dist_kind(kind), params);
         const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, x_max);
         const Bin_counts counts = counted_over_every_r(
-            [&] { return kind == DIST_EXP ? rand_exp(params.liambda) : rand_veib(params.niu, params.t1); },
+            [&] {
+                return kind == DIST_EXP ? rand_exp(params.liambda)
+                                        : rand_veib(params.niu, params.t1);
+            },
             x_max);
         int counted = 0;
         for (const int count : counts)
@@ -135,12 +138,17 @@ private slots:
         const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, x_max);
         const double within = 3 / uniforms;
         const double total = continuous_cdf(Dist_kind(kind), params, x_max);
-        QVERIFY2(std::abs(bins.on_axis - total) < within, qPrintable(QString::number(bins.on_axis)));
+        QVERIFY2(std::abs(bins.on_axis - total) < within,
+                 qPrintable(QString::number(bins.on_axis)));
         for (int i = 0; i < bin_count; ++i) {
             const double low = continuous_cdf(Dist_kind(kind), params, i * x_max / bin_count);
-            const double high = continuous_cdf(Dist_kind(kind), params, (i + 1) * x_max / bin_count);
+            const double high =
+                continuous_cdf(Dist_kind(kind), params, (i + 1) * x_max / bin_count);
             QVERIFY2(std::abs(bins.probability[i] * bins.on_axis - (high - low)) < within,
-                     qPrintable(QString("bin %1: %2 against %3").arg(i).arg(bins.probability[i]).arg(high - low)));
+                     qPrintable(QString("bin %1: %2 against %3")
+                                    .arg(i)
+                                    .arg(bins.probability[i])
+                                    .arg(high - low)));
         }
     }
 
@@ -161,7 +169,9 @@ private slots:
         QFETCH(Stage_params, params);
         const double x_max = test_x_max(DIST_NORM, params);
         const Sampled_bins bins = sampled_bins(DIST_NORM, params, x_max);
-        const auto cdf = [&](double x) { return irwin_hall_cdf((x - (params.t1 - 6 * params.sigma)) / params.sigma); };
+        const auto cdf = [&](double x) {
+            return irwin_hall_cdf((x - (params.t1 - 6 * params.sigma)) / params.sigma);
+        };
         const double width = x_max / bin_count;
         // Bin 0 takes the values down to -width, as the index truncates toward 0.
         QVERIFY(std::abs(bins.on_axis - (cdf(x_max) - cdf(-width))) < 5e-5);
@@ -169,7 +179,10 @@ private slots:
             const double low = cdf(i == 0 ? -width : i * width);
             const double high = cdf((i + 1) * width);
             QVERIFY2(std::abs(bins.probability[i] * bins.on_axis - (high - low)) < 3e-5,
-                     qPrintable(QString("bin %1: %2 against %3").arg(i).arg(bins.probability[i]).arg(high - low)));
+                     qPrintable(QString("bin %1: %2 against %3")
+                                    .arg(i)
+                                    .arg(bins.probability[i])
+                                    .arg(high - low)));
         }
     }
 
@@ -186,7 +199,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
-        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
+        const Sampled_bins bins =
+            sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
         double total = 0.0;
         for (const double p : bins.probability)
             total += p;
@@ -209,7 +223,8 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(Stage_params, params);
-        const Sampled_bins bins = sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
+        const Sampled_bins bins =
+            sampled_bins(Dist_kind(kind), params, test_x_max(Dist_kind(kind), params));
         QCOMPARE(bins.on_axis, 0.0);
         for (const double p : bins.probability)
             QCOMPARE(p, 0.0);
@@ -251,7 +266,8 @@ private slots:
                 }
             },
             x_max, 1 << 22);
-        const std::optional<Pearson_fit> fit = pearson_fit(counts, sampled_bins(Dist_kind(kind), params, x_max).probability);
+        const std::optional<Pearson_fit> fit =
+            pearson_fit(counts, sampled_bins(Dist_kind(kind), params, x_max).probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
         QVERIFY(fit->degrees_of_freedom > 30);
@@ -263,7 +279,8 @@ private slots:
         const Stage_params normal = law(0, 0, 5, 10);
         const double x_max = test_x_max(DIST_NORM, normal);
         const Bin_counts counts = sample_counts([] { return rand_exp(0.1); }, x_max, 4096);
-        const std::optional<Pearson_fit> fit = pearson_fit(counts, sampled_bins(DIST_NORM, normal, x_max).probability);
+        const std::optional<Pearson_fit> fit =
+            pearson_fit(counts, sampled_bins(DIST_NORM, normal, x_max).probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value < 1e-100, qPrintable(QString::number(fit->p_value)));
     }

@@ -1,6 +1,6 @@
 #include "model/Task_params.h"
-#include "model/random_source.h"
 #include "model/groups.h"
+#include "model/random_source.h"
 #include "simulation/Figures.h"
 #include "simulation/System_model.h"
 
@@ -88,7 +88,8 @@ void verify_chains(const QList<Interval> &elem, int n, double end)
         next_state[r.row] = !r.state;
     }
     for (int i = 0; i < n; ++i)
-        QVERIFY2(next_start[i] >= end, qPrintable(QString("element %1 ends at %2").arg(i).arg(next_start[i])));
+        QVERIFY2(next_start[i] >= end,
+                 qPrintable(QString("element %1 ends at %2").arg(i).arg(next_start[i])));
 }
 
 // System periods alternate and cover [0, end] without gaps.
@@ -415,7 +416,8 @@ void Tst_system_model::uniform_ends_are_drawn_again()
     QFETCH(int, end_value);
     // Every first draw is the end of [0, 1] that would make the period infinite.
     int calls = 0;
-    const random_source::Scripted_source script([&] { return calls++ % 2 == 0 ? end_value : 16384; });
+    const random_source::Scripted_source script(
+        [&] { return calls++ % 2 == 0 ? end_value : 16384; });
     Stage_params p;
     p.liambda = 1e-2;
     p.niu = 1;
@@ -616,8 +618,10 @@ void Tst_system_model::availability_matches_exact_value()
     const Run run;
     QCOMPARE(run.result.stop, Run_result::Completed);
     const double availability = up_time(run.up) / 1e7;
-    QVERIFY2(std::abs(availability - exact) < tolerance,
-             qPrintable(QString("simulated %1, exact %2").arg(availability, 0, 'g', 8).arg(exact, 0, 'g', 8)));
+    QVERIFY2(
+        std::abs(availability - exact) < tolerance,
+        qPrintable(
+            QString("simulated %1, exact %2").arg(availability, 0, 'g', 8).arg(exact, 0, 'g', 8)));
 }
 
 QTEST_APPLESS_MAIN(Tst_system_model)

@@ -10,8 +10,8 @@
 
 #include <QCryptographicHash>
 #include <QPainter>
-#include <QtMath>
 #include <QTest>
+#include <QtMath>
 
 #include <cmath>
 #include <optional>
@@ -114,8 +114,7 @@ private slots:
         QTest::newRow("normal, wide") << int(DIST_NORM) << law(0, 0, 5, 10) << 30.0;
         QTest::newRow("normal, narrow") << int(DIST_NORM) << law(0, 0, 5, 30) << 60.0;
         QTest::newRow("normal, at 3 sigma") << int(DIST_NORM) << law(0, 0, 5, 15) << 35.0;
-        QTest::newRow("weibull") << int(DIST_VEIB) << law(2, 0, 0, 100)
-                                 << 2 * log2_scaled(2, 100);
+        QTest::newRow("weibull") << int(DIST_VEIB) << law(2, 0, 0, 100) << 2 * log2_scaled(2, 100);
         QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << 0.0;
         QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << 10.0;
         QTest::newRow("exponential") << int(DIST_EXP) << law(0, 0.25, 0, 0) << 24.0;
@@ -240,19 +239,19 @@ private slots:
         QTest::addColumn<Stage_params>("params");
         QTest::addColumn<int>("sample_count");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << 1000
-                                             << QSize(700, 420);
-        QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << 1000
-                                          << QSize(700, 420);
-        QTest::newRow("weibull, endless axis") << int(DIST_VEIB) << law(1e-300, 0, 0, 1) << 1000
-                                               << QSize(700, 420);
+        QTest::newRow("exponential, rate 0")
+            << int(DIST_EXP) << law(0, 0, 0, 0) << 1000 << QSize(700, 420);
+        QTest::newRow("weibull, shape 0")
+            << int(DIST_VEIB) << law(0, 0, 0, 100) << 1000 << QSize(700, 420);
+        QTest::newRow("weibull, endless axis")
+            << int(DIST_VEIB) << law(1e-300, 0, 0, 1) << 1000 << QSize(700, 420);
         QTest::newRow("no values") << int(DIST_NORM) << law(0, 0, 5, 10) << 0 << QSize(700, 420);
-        QTest::newRow("negative count") << int(DIST_NORM) << law(0, 0, 5, 10) << -5
-                                        << QSize(700, 420);
-        QTest::newRow("bars 0 wide") << int(DIST_NORM) << law(0, 0, 5, 10) << 1000
-                                     << QSize(160, 200);
-        QTest::newRow("smaller than its margins") << int(DIST_NORM) << law(0, 0, 5, 10) << 1000
-                                                  << QSize(20, 15);
+        QTest::newRow("negative count")
+            << int(DIST_NORM) << law(0, 0, 5, 10) << -5 << QSize(700, 420);
+        QTest::newRow("bars 0 wide")
+            << int(DIST_NORM) << law(0, 0, 5, 10) << 1000 << QSize(160, 200);
+        QTest::newRow("smaller than its margins")
+            << int(DIST_NORM) << law(0, 0, 5, 10) << 1000 << QSize(20, 15);
     }
 
     void samples_without_bins_paint_flat()
@@ -351,12 +350,14 @@ private slots:
         const QImage with_density = seeded_chart(11, 4096, true);
         QCOMPARE(pixels_of(bars, blue), 0);
         // Across the plot, 2 pixels wide.
-        QVERIFY2(pixels_of(with_density, blue) > 600, qPrintable(QString::number(pixels_of(with_density, blue))));
+        QVERIFY2(pixels_of(with_density, blue) > 600,
+                 qPrintable(QString::number(pixels_of(with_density, blue))));
         for (int y = 0; y < bars.height(); ++y) {
             for (int x = 0; x < bars.width(); ++x) {
                 if (with_density.pixel(x, y) == bars.pixel(x, y))
                     continue;
-                QVERIFY2(x > 21 && x < 679 && y > 21 && y < 399, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+                QVERIFY2(x > 21 && x < 679 && y > 21 && y < 399,
+                         qPrintable(QString("(%1, %2)").arg(x).arg(y)));
                 QCOMPARE(with_density.pixel(x, y), blue);
             }
         }
@@ -395,13 +396,20 @@ private slots:
             QVERIFY2(line_top < 399, qPrintable(QString("no line over bar %1").arg(i)));
             const double within = 2 + 4 * height / std::sqrt(double(chart.bin_counts()[i]));
             QVERIFY2(top + 1 >= line_top - within && top + 1 <= line_bottom + within,
-                     qPrintable(QString("bar %1: top %2, line %3..%4").arg(i).arg(top + 1).arg(line_top).arg(line_bottom)));
+                     qPrintable(QString("bar %1: top %2, line %3..%4")
+                                    .arg(i)
+                                    .arg(top + 1)
+                                    .arg(line_top)
+                                    .arg(line_bottom)));
             ++checked;
         }
         QVERIFY(checked > 10);
     }
 
-    void the_density_meets_the_tops_of_a_large_sample_data() { the_density_only_adds_its_line_data(); }
+    void the_density_meets_the_tops_of_a_large_sample_data()
+    {
+        the_density_only_adds_its_line_data();
+    }
 
     void no_density_without_values_on_the_axis_data()
     {
@@ -410,7 +418,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::newRow("exponential, rate 0") << int(DIST_EXP) << law(0, 0, 0, 0) << QSize(700, 420);
         QTest::newRow("weibull, shape 0") << int(DIST_VEIB) << law(0, 0, 0, 100) << QSize(700, 420);
-        QTest::newRow("smaller than its margins") << int(DIST_NORM) << law(0, 0, 5, 10) << QSize(20, 15);
+        QTest::newRow("smaller than its margins")
+            << int(DIST_NORM) << law(0, 0, 5, 10) << QSize(20, 15);
     }
 
     void no_density_without_values_on_the_axis()
@@ -447,13 +456,16 @@ private slots:
         expected[14] = 500;
         QCOMPARE(chart.bin_counts(), expected);
         // The law of that paint, on its axis to 6.
-        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        QCOMPARE(chart.law_bins().probability,
+                 sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
         // The store's law changes; the bins stay those of the last paint until the next.
         set_law(STAGE_BEZOTKAZ, DIST_EXP, law(0, 2, 0, 0));
-        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
+        QCOMPARE(chart.law_bins().probability,
+                 sampled_bins(DIST_EXP, law(0, 1, 0, 0), 6).probability);
         chart.draw(nullptr);
         QCOMPARE(paints, 2);
-        QCOMPARE(chart.law_bins().probability, sampled_bins(DIST_EXP, law(0, 2, 0, 0), 3).probability);
+        QCOMPARE(chart.law_bins().probability,
+                 sampled_bins(DIST_EXP, law(0, 2, 0, 0), 3).probability);
     }
 
     void a_seeded_sample_fits_its_law_data() { the_density_only_adds_its_line_data(); }
@@ -467,7 +479,8 @@ private slots:
         Test_grafik chart(&image);
         chart.sample_count = 1 << 16;
         chart.draw(nullptr);
-        const std::optional<Pearson_fit> fit = pearson_fit(chart.bin_counts(), chart.law_bins().probability);
+        const std::optional<Pearson_fit> fit =
+            pearson_fit(chart.bin_counts(), chart.law_bins().probability);
         QVERIFY(fit);
         QVERIFY2(fit->p_value > 0.001, qPrintable(QString::number(fit->p_value)));
     }
@@ -491,7 +504,8 @@ private slots:
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 if (image.pixel(x, y) == red) {
-                    QVERIFY2(plot.contains(x, y), qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+                    QVERIFY2(plot.contains(x, y),
+                             qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
                     ++inside;
                 }
             }

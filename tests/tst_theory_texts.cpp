@@ -46,16 +46,15 @@ void Tst_theory_texts::texts_data()
     const QString textbook = "Теоретические значения (идеальные законы): ";
     const QString as_drawn = "Значения законов, как они моделируются: ";
     const QString deviation = "Отклонение от них, в стандартных ошибках: ";
-    QTest::newRow("both exact")
-        << exact << drawn << Figure_errors{0.0004, 0.5, 0.04}
-        << textbook + "Кг = 0.909091, Т0 = 1000 ч., Тв = 100 ч."
-        << as_drawn + "Кг = 0.90903, Т0 = 999.87 ч., Тв = 100.02 ч."
-        << deviation + "Кг: 2.43, Т0: 2.66, Тв: -3.00";
-    QTest::newRow("approximate")
-        << values(Exactness::Approximate, 0.5, 1.5e6, 1.5e6) << drawn << Figure_errors{0.0004, 0.5, 0.04}
-        << textbook + "Кг ≈ 0.5, Т0 ≈ 1.5e+06 ч., Тв ≈ 1.5e+06 ч."
-        << as_drawn + "Кг = 0.90903, Т0 = 999.87 ч., Тв = 100.02 ч."
-        << deviation + "Кг: 2.43, Т0: 2.66, Тв: -3.00";
+    QTest::newRow("both exact") << exact << drawn << Figure_errors{0.0004, 0.5, 0.04}
+                                << textbook + "Кг = 0.909091, Т0 = 1000 ч., Тв = 100 ч."
+                                << as_drawn + "Кг = 0.90903, Т0 = 999.87 ч., Тв = 100.02 ч."
+                                << deviation + "Кг: 2.43, Т0: 2.66, Тв: -3.00";
+    QTest::newRow("approximate") << values(Exactness::Approximate, 0.5, 1.5e6, 1.5e6) << drawn
+                                 << Figure_errors{0.0004, 0.5, 0.04}
+                                 << textbook + "Кг ≈ 0.5, Т0 ≈ 1.5e+06 ч., Тв ≈ 1.5e+06 ч."
+                                 << as_drawn + "Кг = 0.90903, Т0 = 999.87 ч., Тв = 100.02 ч."
+                                 << deviation + "Кг: 2.43, Т0: 2.66, Тв: -3.00";
     QTest::newRow("errors 0 or undefined")
         << exact << drawn << Figure_errors{undefined, 0.0, 0.04}
         << textbook + "Кг = 0.909091, Т0 = 1000 ч., Тв = 100 ч."
@@ -68,8 +67,7 @@ void Tst_theory_texts::texts_data()
         << deviation + "Кг: 2.43, Т0: 2.66, Тв: -3.00";
     QTest::newRow("no values at all")
         << values(Exactness::Not_applicable, 0, 0, 0) << values(Exactness::Not_applicable, 0, 0, 0)
-        << Figure_errors{0.0004, 0.5, 0.04}
-        << textbook + "— (для этого задания они не существуют)"
+        << Figure_errors{0.0004, 0.5, 0.04} << textbook + "— (для этого задания они не существуют)"
         << as_drawn + "— (для этого задания они не существуют)"
         << deviation + "— (сравнивать не с чем)";
 }

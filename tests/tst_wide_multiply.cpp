@@ -33,8 +33,9 @@ void Tst_wide_multiply::known_products_data()
     QTest::newRow("2^32 x 2^32") << (std::uint64_t(1) << 32) << (std::uint64_t(1) << 32)
                                  << std::uint64_t(1) << std::uint64_t(0);
     // (2^32 - 1)^2 + 2 (2^32 - 1) 2^32: every carry of the middle column.
-    QTest::newRow("low halves full") << std::uint64_t(0xffffffff) << max << std::uint64_t(0xfffffffe)
-                                     << std::uint64_t(0xffffffff00000001);
+    QTest::newRow("low halves full")
+        << std::uint64_t(0xffffffff) << max << std::uint64_t(0xfffffffe)
+        << std::uint64_t(0xffffffff00000001);
     QTest::newRow("engine constants")
         << std::uint64_t(0xa0761d6478bd642fULL) << std::uint64_t(0xe7037ed1a0b428dbULL)
         << std::uint64_t(0x90ccc56588c08119ULL) << std::uint64_t(0x8f3907f7b2b80c35ULL);

@@ -12,10 +12,9 @@
 class Pixel_scale
 {
 public:
-    Pixel_scale(double multiplier, double divisor)
-        : multiplier(multiplier), divisor(divisor), ratio(multiplier / divisor)
-    {
-    }
+    Pixel_scale(double multiplier, double divisor) :
+        multiplier(multiplier), divisor(divisor), ratio(multiplier / divisor)
+    {}
 
     // False when the value has no pixel.
     bool pixel(double value, double offset, std::int64_t &result) const

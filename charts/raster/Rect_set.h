@@ -35,14 +35,18 @@ private:
     // The rectangle's four numbers in 64 bits whose high bits mix all of them.
     static std::uint64_t mix(const QRect &rect)
     {
-        const std::uint64_t place = (std::uint64_t(std::uint32_t(rect.x())) << 32) | std::uint32_t(rect.y());
+        const std::uint64_t place =
+            (std::uint64_t(std::uint32_t(rect.x())) << 32) | std::uint32_t(rect.y());
         const std::uint64_t size =
             (std::uint64_t(std::uint32_t(rect.width())) << 32) | std::uint32_t(rect.height());
         return place * 0x9E3779B97F4A7C15ull ^ size;
     }
     struct Hash
     {
-        std::size_t operator()(const Key &key) const { return std::hash<std::uint64_t>()(mix(key.rect)); }
+        std::size_t operator()(const Key &key) const
+        {
+            return std::hash<std::uint64_t>()(mix(key.rect));
+        }
     };
     struct Recent
     {

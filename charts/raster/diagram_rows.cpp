@@ -75,7 +75,8 @@ template <int scale>
 Row_columns make_row(const Diagram_layout &layout, std::int64_t row_number, QSize device)
 {
     Row_columns row;
-    const double top = (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * row_number;
+    const double top =
+        (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * row_number;
     if (!has_pixel(top))
         return row;
     const std::int64_t y = truncate_pixel(top);
@@ -96,8 +97,7 @@ Row_columns make_row(const Diagram_layout &layout, std::int64_t row_number, QSiz
 
 // Rows by number. The program's rows are small numbers, built up front;
 // others are built on first use.
-template <int scale>
-class Row_table
+template <int scale> class Row_table
 {
 public:
     Row_table(const Diagram_layout &layout, QSize device) : layout(layout), device(device)
@@ -199,9 +199,8 @@ bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pix
             Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
             if (!row)
                 continue;
-            Column_decision *const columns = decided == Decided::columns
-                                                 ? row->columns.data()
-                                                 : row->edge_rows.data();
+            Column_decision *const columns =
+                decided == Decided::columns ? row->columns.data() : row->edge_rows.data();
             const std::uint8_t failed = interval.state ? 0 : look_failed;
             const double length = interval.end - interval.start;
             if (interval.start >= row->fast_low && interval.start <= row->fast_high
@@ -237,7 +236,8 @@ bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pix
                 const std::int64_t to = std::min<std::int64_t>(right, width - 1);
                 const Column_decision inside =
                     decide(order, (row->outlined ? look_interior : look_solid) | failed);
-                const bool keeps_corner = decided == Decided::bottom_pixels && corner && right == to;
+                const bool keeps_corner =
+                    decided == Decided::bottom_pixels && corner && right == to;
                 const Column_decision kept = keeps_corner ? columns[right] : 0;
                 for (std::int64_t column = from; column <= to; ++column)
                     columns[column] = inside;
@@ -264,8 +264,9 @@ bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pix
                 } else if (row->height == 0) {
                     decide_span(row->edge_rows.data(), 2 * left, 2 * right - 1, width, edge);
                 } else {
-                    decide_span(columns, 2 * left - 1, 2 * right, width,
-                                decide(order, (row->outlined ? look_interior : look_solid) | failed));
+                    decide_span(
+                        columns, 2 * left - 1, 2 * right, width,
+                        decide(order, (row->outlined ? look_interior : look_solid) | failed));
                     if (row->outlined) {
                         decide_span(columns, 2 * left - 1, 2 * left, width, edge);
                         decide_span(columns, 2 * right - 1, 2 * right, width, edge);
@@ -287,8 +288,8 @@ struct Covering_row
 
 // The records' rows painted from a layer computed at device resolution.
 template <int scale>
-void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, const Record_lists &lists,
-                const Pixel_scale &pixels, const Look_colours &colours)
+void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
+                const Record_lists &lists, const Pixel_scale &pixels, const Look_colours &colours)
 {
     const int width = device.width();
     const int height = device.height();
@@ -298,8 +299,8 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, c
 
     Row_table<scale> rows(layout, device);
     clear_avx_upper_state();
-    const bool corners_left_out = decide_columns<scale, Decided::columns>(lists, rows, pixels, layout.margin,
-                                                                          width, device_offset);
+    const bool corners_left_out = decide_columns<scale, Decided::columns>(
+        lists, rows, pixels, layout.margin, width, device_offset);
     if (corners_left_out) {
         rows.start_bottom_pixels();
         decide_columns<scale, Decided::bottom_pixels>(lists, rows, pixels, layout.margin, width,
@@ -328,7 +329,8 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, c
                 const bool end_row = y == row->top || y == row->bottom;
                 const bool apart = scale == 1 ? corners_left_out && y == row->bottom : end_row;
                 const bool outline_line = y < row->top + scale || y > row->bottom - scale;
-                covering.push_back({apart ? row->edge_rows.data() : row->columns.data(), outline_line});
+                covering.push_back(
+                    {apart ? row->edge_rows.data() : row->columns.data(), outline_line});
             }
         }
         if (covering.empty())
@@ -361,8 +363,8 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device, c
 bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const Interval &interval,
                  QRect &rect)
 {
-    const double top =
-        (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * (interval.row + 1.0);
+    const double top = (layout.plot_height + layout.margin)
+                       - (layout.row_height + layout.row_gap) * (interval.row + 1.0);
     std::int64_t x;
     std::int64_t w;
     if (!has_pixel(top) || !pixels.pixel(interval.start, layout.margin, x)

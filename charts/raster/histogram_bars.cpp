@@ -34,13 +34,15 @@ enum class Bar_height {
     clamped, // a raise without a pixel, cut to the plot's height
 };
 
-Bar_height bar_height(const Histogram_layout &layout, double max_value, double length, std::int64_t &height)
+Bar_height bar_height(const Histogram_layout &layout, double max_value, double length,
+                      std::int64_t &height)
 {
     const double raised = layout.plot_height * length / (1.1 * max_value);
     if (std::isnan(raised))
         return Bar_height::none;
     if (!has_pixel(raised)) {
-        height = raised > 0 ? layout.plot_height : -layout.plot_height; // no higher than the plot area
+        height =
+            raised > 0 ? layout.plot_height : -layout.plot_height; // no higher than the plot area
         return Bar_height::clamped;
     }
     height = truncate_pixel(raised);
@@ -50,8 +52,7 @@ Bar_height bar_height(const Histogram_layout &layout, double max_value, double l
 // The device pixels of one bar at a scale of 1 or 2 device pixels to a
 // logical one: columns [left, right] by rows [top, bottom], but for the
 // holes, rows of column hole_column the painter leaves unpainted (-1 none).
-template <int scale>
-struct Bar_pixels
+template <int scale> struct Bar_pixels
 {
     std::int64_t left;
     std::int64_t right;
@@ -114,7 +115,8 @@ struct Bar_source
     bool bar(qsizetype i, double step, std::int64_t &x, std::int64_t &height) const
     {
         const Interval &interval = intervals[i - 1];
-        if (bar_height(layout, max_value, interval.end - interval.start, height) == Bar_height::none)
+        if (bar_height(layout, max_value, interval.end - interval.start, height)
+            == Bar_height::none)
             return false;
         x = truncate_pixel(layout.left_offset + (i - 1) * step + layout.bar_gap);
         return true;
@@ -147,11 +149,15 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
     std::int64_t shortest_height = 0;
     std::int64_t longest_height = 0;
     if (bar_width == 0 && step == 0 && lengths.any
-        && bar_height(layout, source.max_value, lengths.shortest, shortest_height) == Bar_height::exact
-        && bar_height(layout, source.max_value, lengths.longest, longest_height) == Bar_height::exact) {
+        && bar_height(layout, source.max_value, lengths.shortest, shortest_height)
+               == Bar_height::exact
+        && bar_height(layout, source.max_value, lengths.longest, longest_height)
+               == Bar_height::exact) {
         const std::int64_t x = truncate_pixel(layout.left_offset + layout.bar_gap);
-        const std::int64_t top = base - std::max<std::int64_t>({0, shortest_height, longest_height});
-        const std::int64_t bottom = base - std::min<std::int64_t>({0, shortest_height, longest_height});
+        const std::int64_t top =
+            base - std::max<std::int64_t>({0, shortest_height, longest_height});
+        const std::int64_t bottom =
+            base - std::min<std::int64_t>({0, shortest_height, longest_height});
         // Bars of no width and no height paint nothing.
         if (top == bottom)
             return;
@@ -162,7 +168,8 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
         const std::int64_t y_to = std::min<std::int64_t>(line_pixels.bottom, device_height - 1);
         if (x_to < x_from || y_to < y_from)
             return;
-        QImage line(int(x_to - x_from + 1), int(y_to - y_from + 1), QImage::Format_ARGB32_Premultiplied);
+        QImage line(int(x_to - x_from + 1), int(y_to - y_from + 1),
+                    QImage::Format_ARGB32_Premultiplied);
         line.fill(outline);
         if constexpr (scale == 1) {
             painter.drawImage(QPoint(int(x_from), int(y_from)), line);
@@ -190,8 +197,9 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
         if (bar_width == 0 && height == 0)
             continue;
         const Bar_pixels<scale> bar(std::min<std::int64_t>(x, x + bar_width),
-                                    std::max<std::int64_t>(x, x + bar_width), std::min(base, base - height),
-                                    std::max(base, base - height), bar_width, -height, device_offset);
+                                    std::max<std::int64_t>(x, x + bar_width),
+                                    std::min(base, base - height), std::max(base, base - height),
+                                    bar_width, -height, device_offset);
         const std::int64_t top = bar.top;
         const std::int64_t bottom = bar.bottom;
         const std::int64_t y_from = std::max<std::int64_t>(top, 0);
@@ -224,7 +232,8 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
                 if (!holed)
                     return;
                 for (const std::int64_t hole : bar.holes) {
-                    if (hole >= 0 && (!outside_cover_only || hole < cover.top || hole > cover.bottom))
+                    if (hole >= 0
+                        && (!outside_cover_only || hole < cover.top || hole > cover.bottom))
                         cover.holes.push_back(hole);
                 }
             };
@@ -306,9 +315,10 @@ Bar_lengths bar_lengths(const QList<Interval> &intervals, qsizetype count)
     return lengths;
 }
 
-void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout, const Device_pixels &device,
-                          const QList<Interval> &intervals, int bar_count, double max_value,
-                          const Bar_lengths &lengths, QColor up, QColor down)
+void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout,
+                          const Device_pixels &device, const QList<Interval> &intervals,
+                          int bar_count, double max_value, const Bar_lengths &lengths, QColor up,
+                          QColor down)
 {
     const qsizetype bars = std::min<qsizetype>(bar_count, intervals.size());
     if (bars <= 0 || layout.size.width() <= 0 || layout.size.height() <= 0)

@@ -26,6 +26,7 @@ Bar_lengths bar_lengths(const QList<Interval> &intervals, qsizetype count);
 // QPainter. Where the device's ratio lets the painter's pixels be worked out
 // here, at a cost that follows the pixels, not the bars; elsewhere by drawing
 // the bars. lengths: bar_lengths() of the same bars.
-void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout, const Device_pixels &device,
-                          const QList<Interval> &intervals, int bar_count, double max_value,
-                          const Bar_lengths &lengths, QColor up, QColor down);
+void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout,
+                          const Device_pixels &device, const QList<Interval> &intervals,
+                          int bar_count, double max_value, const Bar_lengths &lengths, QColor up,
+                          QColor down);

@@ -31,7 +31,7 @@ inline int layout_pixel(double value)
 // corner, toward the left for w and h of one sign and upward otherwise, is
 // cut at the device's edge: its first pixel left of, or above, -1.
 inline bool corner_unpainted(std::int64_t w, std::int64_t h, std::int64_t left, std::int64_t top,
-                      QPoint device_offset)
+                             QPoint device_offset)
 {
     if (w == 0 || h == 0)
         return false;
