@@ -16,6 +16,7 @@ Diagramma::Diagramma(QPaintDevice *device) : Grafik(device)
 void Diagramma::set_t_max(double t_max)
 {
     this->t_max = t_max;
+    show_change();
 }
 
 void Diagramma::set_intervals(const QList<Interval> &intervals)
@@ -26,9 +27,9 @@ void Diagramma::set_intervals(const QList<Interval> &intervals)
 void Diagramma::set_intervals(const QList<Interval> &elem, const QList<Interval> &up,
                               const QList<Interval> &down)
 {
-    Grafik::set_intervals(elem);
     up_intervals = up;
     down_intervals = down;
+    Grafik::set_intervals(elem);
 }
 
 void Diagramma::paint(QPaintDevice &on)

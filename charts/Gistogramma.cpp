@@ -14,8 +14,8 @@ Gistogramma::Gistogramma(QPaintDevice *device) : Grafik(device)
 
 void Gistogramma::set_intervals(const QList<Interval> &intervals)
 {
-    Grafik::set_intervals(intervals);
     lengths.reset();
+    Grafik::set_intervals(intervals);
 }
 
 void Gistogramma::set_scale(int count, double max_value)
@@ -23,6 +23,7 @@ void Gistogramma::set_scale(int count, double max_value)
     bar_count = count;
     this->max_value = max_value;
     lengths.reset();
+    show_change();
 }
 
 void Gistogramma::paint(QPaintDevice &on)

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <utility>
+
 Grafik::Grafik(QPaintDevice *device) :
     brush_red(QColor::fromRgb(255, 0, 0), Qt::SolidPattern),
     brush_white(QColor::fromRgb(255, 255, 255), Qt::SolidPattern),
@@ -36,9 +38,22 @@ bool Grafik::save_image(const QString &file, int width, int height)
 void Grafik::set_title(const QString &title)
 {
     this->title = title;
+    show_change();
 }
 
 void Grafik::set_intervals(const QList<Interval> &intervals)
 {
     this->intervals = intervals;
+    show_change();
+}
+
+void Grafik::set_changed(std::function<void()> changed)
+{
+    this->changed = std::move(changed);
+}
+
+void Grafik::show_change() const
+{
+    if (changed)
+        changed();
 }

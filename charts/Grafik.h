@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPaintDevice;
 
 // A hand-painted chart. It paints on the device it was built for (its frame)
@@ -33,7 +35,14 @@ public:
     // Keeps a shared copy: the caller's later changes do not reach the chart.
     virtual void set_intervals(const QList<Interval> &intervals);
 
+    // Called after every change of what the chart shows, so that its owner
+    // asks for a repaint: the chart itself knows nothing of widgets.
+    void set_changed(std::function<void()> changed);
+
 protected:
+    // Every setter calls it last.
+    void show_change() const;
+
     const QBrush brush_red;
     const QBrush brush_white;
     const QBrush brush_green;
@@ -45,4 +54,5 @@ private:
     virtual void paint(QPaintDevice &on) = 0;
 
     QPaintDevice *device;
+    std::function<void()> changed;
 };

@@ -48,6 +48,10 @@ Grafik_frame::Grafik_frame(QWidget *parent, int kind) : Grafik_frame(parent, kin
 Grafik_frame::Grafik_frame(QWidget *parent, std::optional<Kind> kind) :
     QFrame(parent), chart(make_chart(kind, this))
 {
+    // Whatever holds the frame, a scroll area too, a change of its chart
+    // reaches the screen.
+    if (chart)
+        chart->set_changed([this] { update(); });
     if (kind == Kind::Test_chart) {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));

@@ -70,11 +70,13 @@ Test_grafik::Test_grafik(QPaintDevice *device) : Grafik(device)
 void Test_grafik::set_stage(Stage stage)
 {
     this->stage = stage;
+    show_change();
 }
 
 void Test_grafik::set_density_shown(bool shown)
 {
     density_shown = shown;
+    show_change();
 }
 
 void Test_grafik::set_painted(std::function<void()> painted)

@@ -85,7 +85,6 @@ void Form_generators::show_density(bool shown)
     frame->test_grafik()->set_density_shown(shown);
     ui->label_chi2->setVisible(shown);
     show_fit();
-    frame->update();
 }
 
 // After every paint: the sample it drew against the law it drew from.

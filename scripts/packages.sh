@@ -25,6 +25,6 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
 # entry and the metainfo have their validators; CPack's Debian package needs
 # dpkg-shlibdeps and file for its dependencies; the platform layer is checked
 # with the MinGW-w64 compiler for Windows; the sources' format is checked with
-# clang-format.
+# clang-format; CI looks at the results window on a real X server, Xvfb.
 TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n librsvg2-bin desktop-file-utils appstream
-    dpkg-dev file g++-mingw-w64-x86-64-posix clang-format)
+    dpkg-dev file g++-mingw-w64-x86-64-posix clang-format xvfb xauth)

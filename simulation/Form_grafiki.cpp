@@ -223,8 +223,6 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
     vosst->set_intervals(down_intervals);
     vosst->set_scale(int(down_intervals.size()), kept.max_down);
 
-    update();
-
     // The warning is about the results shown: it waits for the window, whose
     // caller shows it after the run.
     pending_warning = run_warning(result);

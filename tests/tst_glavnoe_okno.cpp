@@ -1,6 +1,7 @@
 #include "app/Glavnoe_okno.h"
 #include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
+#include "fixtures/on_screen.h"
 #include "fixtures/title_band.h"
 #include "generators/Form_generators.h"
 #include "model/Task_params.h"
@@ -363,6 +364,14 @@ void Tst_glavnoe_okno::test_windows_follow_spin_boxes()
         const QImage shown = title_band(frame);
         QCOMPARE(shown, title_band_showing(frame->size(), after));
         QVERIFY(shown != title_band_showing(frame->size(), before));
+        // At the next tick the screen shows the new title and the axis of the
+        // new law around the new sample.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QImage on_screen = flushed_part(*frame);
+                return title_band(on_screen) == shown && axis_band(on_screen) == axis_band(frame);
+            },
+            1000));
     }
 
     // Both are freed with the main window.
