@@ -66,7 +66,8 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
         setup(process);
     process.start(batch_program(), arguments);
     Command command;
-    if (!process.waitForFinished(60000))
+    // Generous: the sanitizers' builds on a loaded machine run many times slower.
+    if (!process.waitForFinished(300000))
         return command;
     command.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     command.out = QString::fromUtf8(process.readAllStandardOutput());
