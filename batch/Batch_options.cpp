@@ -94,6 +94,22 @@ const Text_option student_option = {"student", "name", &Batch_options::student, 
                                     "Report: the student's name (default empty)."};
 const Text_option teacher_option = {"teacher", "name", &Batch_options::teacher, false,
                                     "Report: the teacher's name (default Вельдамов)."};
+const Text_option variants_option = {
+    "variants", "FILE", &Batch_options::variants_file, true,
+    "Grades a table of variants, CSV with a header row of option names without the dashes "
+    "(any option above but threads, report and templates) and optionally reported-kg, "
+    "reported-t0, reported-tv: each row is run with --runs (default 200 here), and each "
+    "reported figure is judged against the row's single runs. A bad row is marked and the "
+    "others go on."};
+const Text_option out_option = {
+    "out", "FILE", &Batch_options::out_file, true,
+    "With --variants: writes the table of results to FILE, whole or not at all (default: "
+    "standard output)."};
+
+// Options of the command as a whole, which a table's row does not set.
+const char *const untabled_options[] = {threads_option.name, report_option.name,
+                                        templates_option.name, variants_option.name,
+                                        out_option.name};
 
 const char *description =
     "Runs the reliability homework's simulation without a window, on an assignment given\n"
@@ -104,7 +120,9 @@ const char *description =
     "three pairs in series, up while both of one pair work; group 2 (ЛК7-103): 3 elements,\n"
     "up while two work, with fixed laws: Weibull (failure ν, t1) for elements 1 and 2,\n"
     "normal (failure t, σ) for element 3, exponential repair with rate μ.\n"
-    "Exit code: 0 success, 1 the report could not be written, 2 bad input.\n"
+    "Exit code: 0 success, 1 the report or the --out file could not be written, 2 bad input\n"
+    "(with --variants: the file, a column of its header or any of its rows; the other rows\n"
+    "are still written).\n"
     "\n"
     "Examples:\n"
     "  homework-batch --seed 7\n"
@@ -179,6 +197,13 @@ bool parse_number(const QString &value, const Input &input, Stage_params &params
     return true;
 }
 
+bool tabled(const QCommandLineOption &option)
+{
+    return !std::ranges::any_of(untabled_options, [&](const char *name) {
+        return option.names().last() == QLatin1String(name);
+    });
+}
+
 bool parse_integer(const QString &value, int min, int max, int &number)
 {
     bool ok = false;
@@ -221,7 +246,8 @@ std::vector<Value_option> value_options()
     };
     const auto add_text = [&](const Text_option &text) {
         list.push_back({QCommandLineOption(text.name, text.description, text.value_name),
-                        "a folder", [&text](const QString &value, Batch_options &options) {
+                        QString(text.value_name) == "FILE" ? "a file" : "a folder",
+                        [&text](const QString &value, Batch_options &options) {
                             options.*text.field = value;
                             return !text.folder || !value.isEmpty();
                         }});
@@ -277,6 +303,8 @@ std::vector<Value_option> value_options()
     add_text(student_option);
     add_text(teacher_option);
     add_integer(year_option);
+    add_text(variants_option);
+    add_text(out_option);
     return list;
 }
 
@@ -303,7 +331,8 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     parser.setApplicationDescription(QString::fromUtf8(description));
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
     const std::vector<Value_option> options = value_options();
-    const QCommandLineOption json("json", "Prints the results as one JSON object.");
+    const QCommandLineOption json(
+        "json", "Prints the results as one JSON object (with --variants, an array of the rows').");
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     for (const Value_option &value_option : options)
@@ -345,4 +374,35 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     given.assignment.test_time = test_time_of(given.time_exponent);
     given.json = parser.isSet(json);
     return result;
+}
+
+QStringList table_option_names()
+{
+    QStringList names;
+    for (const Value_option &value_option : value_options())
+        if (tabled(value_option.option))
+            names.append(value_option.option.names().last());
+    return names;
+}
+
+qsizetype read_option_values(const QList<Option_value> &values, Batch_options &options,
+                             QString &expected)
+{
+    const std::vector<Value_option> known = value_options();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto option = std::ranges::find_if(known, [&](const Value_option &value_option) {
+            return tabled(value_option.option)
+                   && value_option.option.names().last() == values[i].name;
+        });
+        if (option == known.end()) {
+            expected = "one of the options " + table_option_names().join(", ");
+            return i;
+        }
+        if (!option->read(values[i].value, options)) {
+            expected = option->expected;
+            return i;
+        }
+    }
+    options.assignment.test_time = test_time_of(options.time_exponent);
+    return -1;
 }

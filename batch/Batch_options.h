@@ -36,6 +36,8 @@ struct Batch_options
     QString teacher = "Вельдамов";
     int year = 2012;
     bool json = false;
+    QString variants_file; // a table of variants, one row a run of the options; empty: none
+    QString out_file;      // empty: standard output
 };
 
 struct Batch_parse
@@ -49,3 +51,20 @@ struct Batch_parse
 
 // arguments[0] is the program, as in QCoreApplication::arguments().
 Batch_parse parse_batch_options(const QStringList &arguments);
+
+// The options a table of variants may set, by name without the dashes, in the
+// help's order: the assignment, the seed, the runs and the report's fields.
+QStringList table_option_names();
+
+// One option of the table's names and its value.
+struct Option_value
+{
+    QString name;
+    QString value;
+};
+
+// Reads the values onto options as the command line would, the test time
+// included. The index of the first value not as expected, with what was
+// expected in `expected`; -1 when all are read.
+qsizetype read_option_values(const QList<Option_value> &values, Batch_options &options,
+                             QString &expected);

@@ -1,6 +1,7 @@
 #include "batch/Batch_options.h"
 #include "batch/Batch_runner.h"
 #include "batch/Run_progress.h"
+#include "batch/grading.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -108,10 +110,21 @@ int main(int argc, char *argv[])
     Run_progress progress(stderr, parsed.options.runs);
     QElapsedTimer timer;
     timer.start();
-    const Batch_outcome outcome = run_batch(QCoreApplication::arguments(), [&](int done) {
-        progress.update(done, double(timer.nsecsElapsed()) / 1e9);
-    });
+    // A table's rows show the rows done, once the table is read.
+    std::optional<Run_progress> rows_progress;
+    const Batch_outcome outcome =
+        parsed.options.variants_file.isEmpty()
+            ? run_batch(
+                QCoreApplication::arguments(),
+                [&](int done) { progress.update(done, double(timer.nsecsElapsed()) / 1e9); })
+            : run_grading(QCoreApplication::arguments(), [&](int done, int rows) {
+                  if (!rows_progress)
+                      rows_progress.emplace(stderr, rows);
+                  rows_progress->update(done, double(timer.nsecsElapsed()) / 1e9);
+              });
     progress.finish();
+    if (rows_progress)
+        rows_progress->finish();
     QString reason;
     const bool written = put(outcome.out, stdout, reason);
     std::fputs(outcome.err.toUtf8().constData(), stderr);

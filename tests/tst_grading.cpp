@@ -1,0 +1,262 @@
+#include "batch/Batch_options.h"
+#include "batch/Batch_runner.h"
+#include "batch/grading.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Group 1 fails often enough at 10^4 h that every figure is defined in most runs.
+const QStringList variant_a = {"--group",         "1",     "--failure-lambda", "1000",
+                               "--repair-lambda", "10000", "--time",           "4"};
+// Its elements fail ten times as often: the system is down far longer.
+const QStringList frequent_failures = {"--group",         "1",     "--failure-lambda", "10000",
+                                       "--repair-lambda", "10000", "--time",           "4"};
+// Its elements fail a third as often: a run sees few system failures, far apart.
+const QStringList rare_failures = {"--group",         "1",     "--failure-lambda", "300",
+                                   "--repair-lambda", "10000", "--time",           "4"};
+
+const char *const variant_a_cells = "1,1000,10000,4";
+const char *const header = "student,group,failure-lambda,repair-lambda,time";
+
+QString write_file(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+Batch_outcome grade(const QString &table, const QStringList &options)
+{
+    return run_grading(QStringList{"homework-batch", "--variants", table} + options);
+}
+
+QJsonArray rows_of(const Batch_outcome &outcome)
+{
+    return QJsonDocument::fromJson(outcome.out.toUtf8()).array();
+}
+
+// The figures of run 0 of a variant from the seed: a student's single run.
+Figures single_run(const QStringList &variant, std::uint64_t seed)
+{
+    const Batch_parse parsed = parse_batch_options(QStringList{"homework-batch"} + variant);
+    return run_replications(normalised(parsed.options.assignment), seed, 1, 1).first().figures;
+}
+
+} // namespace
+
+class Tst_grading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decimal_comma_reads_as_a_point()
+    {
+        QTemporaryDir dir;
+        const QString comma = write_file(dir, "comma.csv",
+                                         "group,failure-lambda,repair-lambda,time,reported-kg\n"
+                                         "1,1000.5,10000,4,0.99\n");
+        const QString semicolon = write_file(dir, "semicolon.csv",
+                                             "group;failure-lambda;repair-lambda;time;reported-kg\n"
+                                             "1;1000,5;10000;4;0,99\n");
+        const QJsonArray a = rows_of(grade(comma, {"--seed", "3", "--runs", "20", "--json"}));
+        const QJsonArray b = rows_of(grade(semicolon, {"--seed", "3", "--runs", "20", "--json"}));
+        QCOMPARE(a.size(), 1);
+        QCOMPARE(b.size(), 1);
+        QCOMPARE(b[0]["status"].toString(), QString("готово"));
+        QCOMPARE(b[0]["figures"], a[0]["figures"]);
+        QCOMPARE(b[0]["figures"]["availability"]["reported"].toDouble(), 0.99);
+        // And the output writes numbers as the input did.
+        const QString csv = grade(semicolon, {"--seed", "3", "--runs", "20"}).out;
+        QVERIFY(csv.startsWith(QChar(0xFEFF)));
+        QVERIFY(csv.contains(";1000,5;"));
+        QVERIFY(!csv.section('\n', 1).contains('.'));
+    }
+
+    void bad_row_among_good_data()
+    {
+        QTest::addColumn<QString>("bad_cells");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("not a number") << "Петров,1,abc,10000,4"
+                                      << "строка 3, столбец 3 (failure-lambda)";
+        QTest::newRow("out of range") << "Петров,1,1000,10000,9"
+                                      << "строка 3, столбец 5 (time)";
+        QTest::newRow("unknown group") << "Петров,ЛК7-999,1000,10000,4"
+                                       << "строка 3, столбец 2 (group)";
+        QTest::newRow("more cells") << "Петров,1,1000,10000,4,5"
+                                    << "строка 3:";
+        QTest::newRow("quote not closed") << "\"Петров,1,1000,10000,4"
+                                          << "строка 3:";
+    }
+    void bad_row_among_good()
+    {
+        QFETCH(QString, bad_cells);
+        QFETCH(QString, where);
+        QTemporaryDir dir;
+        const QString good = QString("Иванов,") + variant_a_cells;
+        const QString table = write_file(
+            dir, "t.csv",
+            (QString(header) + "\n" + good + "\n" + bad_cells + "\n" + good + "\n").toUtf8());
+        const Batch_outcome outcome = grade(table, {"--seed", "1", "--runs", "5", "--json"});
+        QCOMPARE(outcome.exit_code, 2);
+        QVERIFY2(outcome.err.contains(where), qPrintable(outcome.err));
+        const QJsonArray rows = rows_of(outcome);
+        const bool closed = !bad_cells.startsWith('"');
+        QCOMPARE(rows.size(), closed ? 3 : 2);
+        QCOMPARE(rows[0]["status"].toString(), QString("готово"));
+        QCOMPARE(rows[1]["status"].toString(), QString("ошибка"));
+        QVERIFY(rows[1]["message"].toString().startsWith(where));
+        QVERIFY(!rows[1].toObject().contains("figures"));
+        if (closed) {
+            QCOMPARE(rows[2]["status"].toString(), QString("готово"));
+            QCOMPARE(rows[2]["input"]["student"].toString(), QString("Иванов"));
+            QVERIFY(rows[2]["figures"]["availability"]["mean"].toDouble() > 0.5);
+        }
+    }
+
+    void verdicts_data()
+    {
+        QTest::addColumn<QStringList>("reported_from");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("verdict");
+        for (const char *figure : {"availability", "mean_time_to_failure", "mean_time_to_repair"})
+            QTest::addRow("a run of the variant, %s", figure)
+                << variant_a << 400 << figure << "правдоподобно";
+        // A single run's figures spread wide, mostly to one side: each other
+        // variant is told apart by the figure it moves against that side.
+        QTest::newRow("frequent failures, availability")
+            << frequent_failures << 400 << "availability"
+            << "неправдоподобно";
+        QTest::newRow("rare failures, mean time to failure")
+            << rare_failures << 400 << "mean_time_to_failure"
+            << "неправдоподобно";
+        QTest::newRow("too few runs") << frequent_failures << 100 << "availability"
+                                      << "мало прогонов";
+    }
+    void verdicts()
+    {
+        QFETCH(QStringList, reported_from);
+        QFETCH(int, runs);
+        QFETCH(QString, figure);
+        QFETCH(QString, verdict);
+        QTemporaryDir dir;
+        QString text = QString(header) + ",reported-kg,reported-t0,reported-tv\n";
+        // Students' own runs, from seeds of their own.
+        for (std::uint64_t seed : {11u, 12u, 13u}) {
+            const Figures figures = single_run(reported_from, seed);
+            text += QString("s%1,%2,%3,%4,%5\n")
+                        .arg(seed)
+                        .arg(variant_a_cells)
+                        .arg(figures.kg, 0, 'g', 10)
+                        .arg(figures.t0, 0, 'g', 10)
+                        .arg(figures.tv, 0, 'g', 10);
+        }
+        const Batch_outcome outcome =
+            grade(write_file(dir, "t.csv", text.toUtf8()),
+                  {"--seed", "5", "--runs", QString::number(runs), "--json"});
+        QCOMPARE(outcome.exit_code, 0);
+        const QJsonArray rows = rows_of(outcome);
+        QCOMPARE(rows.size(), 3);
+        for (const QJsonValue &row : rows)
+            QCOMPARE(row["figures"][figure]["verdict"].toString(), verdict);
+    }
+
+    void same_output_for_any_thread_count()
+    {
+        QTemporaryDir dir;
+        QString text = QString(header) + ",seed,runs\n";
+        for (int row = 0; row < 12; ++row)
+            text += QString("s%1,%2,%3,%4\n")
+                        .arg(row)
+                        .arg(row % 2 ? variant_a_cells : "0,5,10,4")
+                        .arg(row == 3 ? "77" : "")
+                        .arg(row == 5 ? "7" : "");
+        const QString table = write_file(dir, "t.csv", text.toUtf8());
+        const Batch_outcome one = grade(table, {"--seed", "9", "--runs", "30", "--threads", "1"});
+        const Batch_outcome eight = grade(table, {"--seed", "9", "--runs", "30", "--threads", "8"});
+        QCOMPARE(one.exit_code, 0);
+        QCOMPARE(eight.out, one.out);
+        QCOMPARE(one.out.count("\r\n"), 13);
+        QVERIFY(one.out.contains(",77,30,"));
+        QVERIFY(one.out.contains(",7,"));
+    }
+
+    // The seed printed for a row repeats its runs with the ordinary options.
+    void row_repeated_alone()
+    {
+        QTemporaryDir dir;
+        const QString table =
+            write_file(dir, "t.csv", (QString(header) + "\nx," + variant_a_cells + "\n").toUtf8());
+        const QJsonArray rows = rows_of(grade(table, {"--seed", "4", "--runs", "25", "--json"}));
+        const QString seed = rows[0]["seed"].toString();
+        QVERIFY(!seed.isEmpty() && seed != "4");
+        const Batch_outcome alone =
+            run_batch(QStringList{"homework-batch"} + variant_a
+                      + QStringList{"--seed", seed, "--runs", "25", "--json"});
+        const QJsonObject summary =
+            QJsonDocument::fromJson(alone.out.toUtf8())["summary"].toObject();
+        for (const char *key : {"availability", "mean_time_to_failure", "mean_time_to_repair"})
+            QCOMPARE(rows[0]["figures"][key]["mean"].toDouble(), summary[key]["mean"].toDouble());
+    }
+
+    void output_file_untouched_when_the_command_fails_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exit_code");
+        QTest::newRow("unknown column")
+            << QByteArray("group,failure-lamda\n1,5\n") << QStringList() << 2;
+        QTest::newRow("column twice") << QByteArray("group,group\n1,1\n") << QStringList() << 2;
+        QTest::newRow("no table") << QByteArray() << QStringList() << 2;
+        QTest::newRow("bad option") << QByteArray("group\n1\n") << QStringList{"--runs", "0"} << 2;
+    }
+    void output_file_untouched_when_the_command_fails()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, options);
+        QFETCH(int, exit_code);
+        QTemporaryDir dir;
+        const QString out = write_file(dir, "out.csv", "before");
+        const QString path =
+            table.isEmpty() ? dir.filePath("missing.csv") : write_file(dir, "t.csv", table);
+        const Batch_outcome outcome = grade(path, QStringList{"--out", out} + options);
+        QCOMPARE(outcome.exit_code, exit_code);
+        QVERIFY(outcome.out.isEmpty());
+        QVERIFY(!outcome.err.isEmpty());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("before"));
+    }
+
+    void output_written_whole()
+    {
+        QTemporaryDir dir;
+        const QString table = write_file(dir, "t.csv", "group\n1\nx\n");
+        const QString out = dir.filePath("out.csv");
+        const Batch_outcome outcome = grade(table, {"--out", out, "--runs", "2", "--seed", "1"});
+        QCOMPARE(outcome.exit_code, 2); // the bad row; the good one is written
+        QVERIFY(outcome.out.isEmpty());
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count("\r\n"), 3);
+        QVERIFY(text.contains("готово"));
+        QVERIFY(text.contains("ошибка"));
+
+        const Batch_outcome unwritable =
+            grade(table, {"--out", dir.filePath("no/such/folder/out.csv"), "--runs", "2"});
+        QCOMPARE(unwritable.exit_code, 1);
+        QVERIFY(unwritable.err.contains("--out"));
+    }
+};
+
+QTEST_GUILESS_MAIN(Tst_grading)
+#include "tst_grading.moc"
