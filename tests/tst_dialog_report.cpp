@@ -472,7 +472,7 @@ void Tst_dialog_report::failures()
     QVERIFY(!use.box.dialog_visible);
     QCOMPARE(use.box.icon, QMessageBox::Critical);
     QCOMPARE(use.box.title, title);
-    QCOMPARE(use.box.text, text);
+    QCOMPARE(use.box.text, QDir::toNativeSeparators(text));
     QCOMPARE(folder_state(work->filePath(u"report"_s)), before);
 }
 
