@@ -2,6 +2,7 @@
 
 #include "simulation/run_statistics.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -230,7 +231,7 @@ QString format_text(const Batch_results &results)
     text += notes_text(results.exact, "Exact values");
     text += notes_text(results.exact_as_drawn, "Values as drawn");
     if (!results.report_file.isEmpty())
-        text += "Report written to " + results.report_file + "\n";
+        text += "Report written to " + QDir::toNativeSeparators(results.report_file) + "\n";
     return text;
 }
 

@@ -35,7 +35,7 @@ QString write_report(const Batch_options &options, const Figures &figures,
     const QDir out(QDir(options.report_dir).absolutePath());
     if (!out.mkpath(report_folder_name)) {
         error = "homework-batch: --report: cannot create the folder "
-                + out.filePath(report_folder_name);
+                + QDir::toNativeSeparators(out.filePath(report_folder_name));
         return {};
     }
     Report_details details;
@@ -58,9 +58,10 @@ QString write_report(const Batch_options &options, const Figures &figures,
         return out.filePath(report_document_name);
     // The fragment's bare name, and the folder it was looked for in.
     const bool fragment = outcome.kind == Report_outcome::Kind::Read_error;
-    error = "homework-batch: report not written: " + failure_text(outcome.kind) + " "
-            + (fragment ? outcome.file + " (fragments from " + templates + ")"
-                        : out.filePath(outcome.file));
+    error =
+        "homework-batch: report not written: " + failure_text(outcome.kind) + " "
+        + (fragment ? outcome.file + " (fragments from " + QDir::toNativeSeparators(templates) + ")"
+                    : QDir::toNativeSeparators(out.filePath(outcome.file)));
     if (outcome.kind == Report_outcome::Kind::Write_error)
         error += ": " + outcome.reason;
     return {};

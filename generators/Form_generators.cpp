@@ -47,6 +47,9 @@ Form_generators::Form_generators(QWidget *parent) :
 {
     ui->setupUi(this);
     setLayout(ui->gridLayout);
+    // One line of its own font whatever the text: a letter another font
+    // stands in for (χ, ²) may make a line taller, and the chart shorter.
+    ui->label_chi2->setFixedHeight(ui->label_chi2->fontMetrics().height());
 
     frame = new Grafik_frame(this, Grafik_frame::Kind::Test_chart);
     ui->horizontalLayout->addWidget(frame);

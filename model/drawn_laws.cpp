@@ -82,7 +82,10 @@ Law_mean drawn_exp_mean(double liambda)
     if (!(liambda > 0))
         return {0.0, Exactness::Not_applicable, "its periods never end"};
     // r = 1..N, each with probability 1/N: E[-ln U] = (1/N) sum of ln(N/r).
-    static const double log_mean = std::log(double(max_r)) - std::lgamma(max_r + 1.0) / max_r;
+    // ln N and ln N! written out as glibc computes them (std::log(32767.0),
+    // std::lgamma(32768.0)): other C libraries compute them a last bit away.
+    static_assert(max_r == 32767);
+    constexpr double log_mean = 0x1.4cb5acf06964bp+3 - 0x1.2cb4db0aaaafcp+18 / max_r;
     const double mean = log_mean / liambda;
     if (!std::isfinite(mean))
         return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};

@@ -55,9 +55,8 @@ void Dialog_report::report()
                                   place.fragments, place.output, pictures);
     }
     // The user did not choose the working folder: its files are named in full.
-    const QString file = place.own
-                             ? QDir::toNativeSeparators(QDir(place.output).filePath(outcome.file))
-                             : outcome.file;
+    const QString file = QDir::toNativeSeparators(
+        place.own ? QDir(place.output).filePath(outcome.file) : outcome.file);
     if (outcome.kind == Report_outcome::Kind::Written) {
         show_written(QDir(place.output).filePath(report_document_name));
         return;

@@ -130,7 +130,10 @@ QImage paint_logic_scheme(std::int32_t gruppa)
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QFont font(u"DejaVu Sans"_s);
+    // Asked by name for the same picture everywhere; the others stand in
+    // where it is missing, as on Windows.
+    QFont font;
+    font.setFamilies({u"DejaVu Sans"_s, u"Arial"_s, u"Segoe UI"_s});
     font.setPixelSize(20);
     p.setFont(font);
 

@@ -1,11 +1,11 @@
 #include "report_assembly.h"
 
 #include "logic_scheme.h"
+#include "model/text_decoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringConverter>
 #include <QTextStream>
 
 #include <optional>
@@ -31,9 +31,10 @@ QString law_params(const Law &law)
 // Far above any real fragment.
 constexpr qint64 fragment_size_limit = qint64(16) * 1024 * 1024;
 
-// Fragments without a byte-order mark are in the local 8-bit encoding. Only
-// a regular file is read, a link to one too: asked before opening, since a
-// FIFO would hold the open forever and a device would never end.
+// Fragments are decoded as their editors wrote them (decoded_text), line ends
+// made '\n' in the text rather than in the bytes, which would break UTF-16.
+// Only a regular file is read, a link to one too: asked before opening, since
+// a FIFO would hold the open forever and a device would never end.
 std::optional<QString> read_fragment(const QDir &folder, const QString &name)
 {
     const QString path = folder.filePath(name);
@@ -41,16 +42,13 @@ std::optional<QString> read_fragment(const QDir &folder, const QString &name)
     if (!info.isFile() || info.size() > fragment_size_limit)
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The file may have grown since it was asked about.
     const QByteArray bytes = file.read(fragment_size_limit + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > fragment_size_limit)
         return std::nullopt;
-    QTextStream in(bytes);
-    in.setEncoding(QStringConverter::System);
-    in.setAutoDetectUnicode(true);
-    return in.readAll();
+    return decoded_text(bytes, Text_fallback::local_8bit).remove(u'\r');
 }
 
 // Names are free text; in the document they must stay text.

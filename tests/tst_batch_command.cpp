@@ -1,3 +1,5 @@
+#include "fixtures/text_lines.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,7 +35,8 @@ struct Command
 
 using Process_setup = std::function<void(QProcess &)>;
 
-// The built command beside the tests' folder; a generator of several
+// The built command: beside the tests' folder, or in the tests' own folder
+// where every program lands in one (Windows); a generator of several
 // configurations puts each one's programs into a folder of its own.
 QString batch_program()
 {
@@ -43,10 +46,13 @@ QString batch_program()
 #else
     const QString name = "homework-batch";
 #endif
-    const QString single = tests.absoluteFilePath("../batch/" + name);
-    if (QFileInfo::exists(single))
-        return single;
-    return tests.absoluteFilePath("../../batch/" + tests.dirName() + "/" + name);
+    for (const QString &folder :
+         {QString("../batch/"), QString("./"), "../../batch/" + tests.dirName() + "/"}) {
+        const QString program = tests.absoluteFilePath(folder + name);
+        if (QFileInfo::exists(program))
+            return program;
+    }
+    return tests.absoluteFilePath(name);
 }
 
 // The built command, in the tests' working folder or the given one, without a display and
@@ -70,8 +76,8 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
     if (!process.waitForFinished(300000))
         return command;
     command.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    command.out = QString::fromUtf8(process.readAllStandardOutput());
-    command.err = QString::fromUtf8(process.readAllStandardError());
+    command.out = QString::fromUtf8(with_newlines(process.readAllStandardOutput()));
+    command.err = QString::fromUtf8(with_newlines(process.readAllStandardError()));
     return command;
 }
 
@@ -190,7 +196,8 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     const Command command = run_command({"--seed", "5", "--report", "."}, work.path());
     QCOMPARE(command.exit_code, 0);
     const QString document = QDir(work.path()).filePath("report/report.htm");
-    QVERIFY(command.out.endsWith("\nReport written to " + document + "\n"));
+    QVERIFY(
+        command.out.endsWith("\nReport written to " + QDir::toNativeSeparators(document) + "\n"));
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
@@ -220,8 +227,7 @@ void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
              QStringList{"report"});
     QFile document(report.filePath("report.htm"));
     QVERIFY(document.open(QIODevice::ReadOnly));
-    // Windows writes the document's line ends as a text file's.
-    const QByteArray html = document.readAll().replace("\r\n", "\n");
+    const QByteArray html = with_newlines(document.readAll());
     QVERIFY(html.startsWith(opening));
     QVERIFY(html.contains("<img src=\"logic3.png\""));
     QVERIFY(html.endsWith("</html>\n"));
@@ -300,7 +306,7 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1()
         // The report stands whole, and the results went into none of its files.
         QFile document(QDir(work.path()).filePath("report/report.htm"));
         QVERIFY(document.open(QIODevice::ReadOnly));
-        const QByteArray html = document.readAll();
+        const QByteArray html = with_newlines(document.readAll());
         QVERIFY(html.endsWith("</html>\n"));
         QVERIFY(!html.contains("Availability: "));
         QCOMPARE(QImage(QDir(work.path()).filePath("report/1.png")).size(), QSize(700, 420));

@@ -440,7 +440,8 @@ void Tst_batch_runner::report_is_written_with_its_pictures()
     QCOMPARE(outcome.exit_code, 0);
     QVERIFY(outcome.err.isEmpty());
     const QString document = QDir(out.path()).filePath("report/report.htm");
-    QVERIFY(outcome.out.endsWith("\nReport written to " + document + "\n"));
+    QVERIFY(
+        outcome.out.endsWith("\nReport written to " + QDir::toNativeSeparators(document) + "\n"));
 
     // The report holds the first run, the one a single run of the seed gives.
     const Batch_outcome single = batch({"--seed", "3", "--group", "1"});
@@ -477,7 +478,7 @@ void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
     QCOMPARE(missing.exit_code, 1);
     QCOMPARE(missing.err, "homework-batch: report not written: Ошибка чтения файла "
                           "report8_table1-2_r_b.txt (fragments from "
-                              + fragments.path() + ")\n");
+                              + QDir::toNativeSeparators(fragments.path()) + ")\n");
     QVERIFY(missing.out.contains("\nAvailability: "));
     QVERIFY(!missing.out.contains("Report written"));
 
@@ -489,8 +490,8 @@ void Tst_batch_runner::report_that_cannot_be_written_gives_exit_code_1()
     const Batch_outcome blocked =
         batch({"--seed", "3", "--report", folder, "--templates", fragments.path()});
     QCOMPARE(blocked.exit_code, 1);
-    QCOMPARE(blocked.err,
-             "homework-batch: --report: cannot create the folder " + folder + "/report\n");
+    QCOMPARE(blocked.err, "homework-batch: --report: cannot create the folder "
+                              + QDir::toNativeSeparators(folder + "/report") + "\n");
 }
 
 void Tst_batch_runner::failed_report_leaves_the_earlier_one_data()
@@ -553,8 +554,9 @@ void Tst_batch_runner::failed_report_leaves_the_earlier_one()
     const Batch_outcome failed =
         batch({"--seed", "4", "--report", out.path(), "--templates", fragments.path()});
     QCOMPARE(failed.exit_code, 1);
-    QCOMPARE(failed.err,
-             error.replace("{report}", report).replace("{fragments}", fragments.path()) + "\n");
+    QCOMPARE(failed.err, error.replace("{report}/", QDir::toNativeSeparators(report + "/"))
+                                 .replace("{fragments}", QDir::toNativeSeparators(fragments.path()))
+                             + "\n");
     QVERIFY(failed.out.contains("\nAvailability: "));
     QVERIFY(!failed.out.contains("Report written"));
     QCOMPARE(folder_state(report), before);

@@ -1,6 +1,7 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/scratch_documents.h"
+#include "fixtures/text_lines.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/Dialog_report.h"
@@ -141,7 +142,7 @@ QStringList files_in(const QString &folder)
 
 QString read_text(const QString &path)
 {
-    return QString::fromUtf8(read_file(path));
+    return QString::fromUtf8(with_newlines(read_file(path)));
 }
 
 // Presses OK with an opener that records what it is given and answers `opens`.
@@ -364,7 +365,7 @@ void Tst_dialog_report::ok_writes_the_report()
              (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
     QFile file(QDir(report).filePath(u"report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
+    const QString html = QString::fromUtf8(with_newlines(file.readAll()));
     QVERIFY(html.endsWith(u"</html>\n"_s));
     const QString nbsp(QChar(0x00a0));
     auto label = [&](const char *name) {
@@ -471,7 +472,7 @@ void Tst_dialog_report::failures()
     QVERIFY(!use.box.dialog_visible);
     QCOMPARE(use.box.icon, QMessageBox::Critical);
     QCOMPARE(use.box.title, title);
-    QCOMPARE(use.box.text, text);
+    QCOMPARE(use.box.text, QDir::toNativeSeparators(text));
     QCOMPARE(folder_state(work->filePath(u"report"_s)), before);
 }
 

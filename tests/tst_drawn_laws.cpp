@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -87,6 +88,7 @@ class Tst_drawn_laws : public QObject
 
 private slots:
     void exponential_mean_as_drawn();
+    void exponential_mean_is_the_same_everywhere();
     void weibull_mean_as_drawn_data();
     void weibull_mean_as_drawn();
     void weibull_laws_whose_periods_never_end();
@@ -117,6 +119,20 @@ void Tst_drawn_laws::exponential_mean_as_drawn()
     const Law_mean never = drawn_exp_mean(0);
     QCOMPARE(never.exactness, Exactness::Not_applicable);
     QCOMPARE(never.why, "its periods never end");
+}
+
+// To the last bit on every system: as glibc computes ln N - ln N! / N.
+void Tst_drawn_laws::exponential_mean_is_the_same_everywhere()
+{
+    QCOMPARE(std::bit_cast<std::uint64_t>(drawn_exp_mean(1).mean),
+             std::bit_cast<std::uint64_t>(0x1.ffe787755c2dp-1));
+#ifdef __GLIBC__
+    // Computed by the library at run time, not by the compiler.
+    volatile double n = big_n;
+    const double computed = std::log(n) - std::lgamma(n + 1) / n;
+    QCOMPARE(std::bit_cast<std::uint64_t>(drawn_exp_mean(1).mean),
+             std::bit_cast<std::uint64_t>(computed));
+#endif
 }
 
 void Tst_drawn_laws::weibull_mean_as_drawn_data()

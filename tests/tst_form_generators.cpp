@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +84,7 @@ private slots:
     void density_starts_hidden_beside_the_close_button();
     void ticking_shows_the_density_and_the_fit();
     void the_fit_follows_every_sample();
+    void the_fit_keeps_its_height_whatever_its_text();
     void inputs_are_named_data();
     void inputs_are_named();
 };
@@ -344,6 +346,22 @@ void Tst_form_generators::the_fit_follows_every_sample()
     // its own pace, not again for each text.
     QCOMPARE(frame->geometry(), ticked_at);
     QVERIFY2(paints.count <= 10, qPrintable(QString::number(paints.count)));
+}
+
+void Tst_form_generators::the_fit_keeps_its_height_whatever_its_text()
+{
+    Form_generators window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Grafik_frame *frame = find_chart_frame(&window);
+    click_box(window.findChild<QCheckBox *>("checkBox_density"));
+    auto *label = window.findChild<QLabel *>("label_chi2");
+    QTRY_VERIFY(!label->text().isEmpty());
+    const QRect ticked_at = frame->geometry();
+    // A text taller than a line, laid out at once, before the next sample's text.
+    label->setText(label->text() + QStringLiteral("\n") + label->text());
+    window.layout()->activate();
+    QCOMPARE(frame->geometry(), ticked_at);
 }
 
 void Tst_form_generators::inputs_are_named_data()

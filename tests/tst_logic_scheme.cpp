@@ -51,6 +51,15 @@ QList<QRect> areas_of(const QImage &picture, QColor colour)
     return areas;
 }
 
+int dark_pixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return count;
+}
+
 int distinct(QList<int> values)
 {
     std::sort(values.begin(), values.end());
@@ -67,6 +76,8 @@ private slots:
     void blocks_of_each_structure_data();
     void blocks_of_each_structure();
     void every_group_pictured_with_its_elements();
+    void labels_are_drawn_in_letters_data();
+    void labels_are_drawn_in_letters();
 };
 
 void Tst_logic_scheme::blocks_of_each_structure_data()
@@ -126,6 +137,33 @@ void Tst_logic_scheme::every_group_pictured_with_its_elements()
     }
     names.removeDuplicates();
     QCOMPARE(names.size(), group_count);
+}
+
+void Tst_logic_scheme::labels_are_drawn_in_letters_data()
+{
+    QTest::addColumn<int>("gruppa");
+    QTest::newRow("three in parallel") << 0;
+    QTest::newRow("three branches of two in series") << 1;
+    QTest::newRow("two out of three") << 2;
+}
+
+// Every block shows its label; the labels differ, so a font's letters differ
+// where a box for every letter would be the same.
+void Tst_logic_scheme::labels_are_drawn_in_letters()
+{
+    QFETCH(int, gruppa);
+    const QImage picture = paint_logic_scheme(gruppa).convertToFormat(QImage::Format_RGB32);
+    QList<QImage> labels;
+    for (const QRect &block : areas_of(picture, logic_block_fill))
+        labels.append(picture.copy(block));
+    QVERIFY(labels.size() >= 3);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        QVERIFY2(dark_pixels(labels[i]) > 10, "a block without its label");
+        for (qsizetype j = 0; j < i; ++j)
+            QVERIFY2(labels[i] != labels[j], "two blocks' labels are drawn alike");
+    }
+    for (const QRect &voter : areas_of(picture, logic_voter_fill))
+        QVERIFY2(dark_pixels(picture.copy(voter)) > 10, "the voter without its label");
 }
 
 QTEST_MAIN(Tst_logic_scheme)

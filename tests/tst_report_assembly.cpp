@@ -1,5 +1,6 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
+#include "fixtures/text_lines.h"
 #include "reporting/report_assembly.h"
 
 #include <QColor>
@@ -291,26 +292,43 @@ void Tst_report_assembly::number_forms()
 void Tst_report_assembly::fragment_encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
     const QString text = u"<h1>Отчёт «σ»</h1>"_s;
-    auto encoded = [&](QStringConverter::Encoding encoding, bool bom) {
+    const QString lines = u"<h1>Отчёт</h1>\r\n<p>σ</p>\r\n"_s;
+    auto encoded = [](const QString &text, QStringConverter::Encoding encoding, bool bom) {
         QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom
                                              : QStringConverter::Flag::Default);
         return QByteArray(encoder(text));
     };
-    QTest::newRow("local 8-bit, no mark") << encoded(QStringConverter::System, false);
-    QTest::newRow("UTF-8 with mark") << encoded(QStringConverter::Utf8, true);
-    QTest::newRow("UTF-16LE with mark") << encoded(QStringConverter::Utf16LE, true);
-    QTest::newRow("UTF-16BE with mark") << encoded(QStringConverter::Utf16BE, true);
+    // What a Russian code page holds: no σ, which none of the 8-bit code pages of Windows has.
+    QTest::newRow("local 8-bit, no mark")
+        << encoded(u"<h1>Отчёт</h1>"_s, QStringConverter::System, false) << u"<h1>Отчёт</h1>"_s;
+    QTest::newRow("UTF-8, no mark") << encoded(text, QStringConverter::Utf8, false) << text;
+    QTest::newRow("UTF-8 with mark") << encoded(text, QStringConverter::Utf8, true) << text;
+    QTest::newRow("UTF-16LE with mark") << encoded(text, QStringConverter::Utf16LE, true) << text;
+    QTest::newRow("UTF-16BE with mark") << encoded(text, QStringConverter::Utf16BE, true) << text;
+    // A Windows editor's line ends, made the document's own.
+    QTest::newRow("UTF-8, CRLF lines")
+        << encoded(lines, QStringConverter::Utf8, false) << u"<h1>Отчёт</h1>\n<p>σ</p>\n"_s;
+    QTest::newRow("UTF-16LE with mark, CRLF lines")
+        << encoded(lines, QStringConverter::Utf16LE, true) << u"<h1>Отчёт</h1>\n<p>σ</p>\n"_s;
 }
 
 void Tst_report_assembly::fragment_encodings()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    if (QTest::currentDataTag() == QByteArray("local 8-bit, no mark")) {
+        QStringEncoder local(QStringConverter::System);
+        local(text);
+        if (local.hasError())
+            QSKIP("the local 8-bit encoding holds no Cyrillic");
+    }
     write_file(fragments->filePath(u"report5_zadanie.txt"_s), bytes);
     QCOMPARE(assemble(details(), assignment(0), figures).kind, Report_outcome::Kind::Written);
     QString expected = group0_document;
-    expected.replace(u"[5]"_s, u"<h1>Отчёт «σ»</h1>"_s);
-    QCOMPARE(read_file(document_path()), expected.toUtf8());
+    expected.replace(u"[5]"_s, text);
+    QCOMPARE(with_newlines(read_file(document_path())), expected.toUtf8());
 }
 
 void Tst_report_assembly::empty_fragment_still_gets_its_values()

@@ -1,4 +1,5 @@
 #include "fixtures/report_fragments.h"
+#include "fixtures/text_lines.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/logic_scheme.h"
@@ -138,7 +139,7 @@ void Tst_report_sample::sample_report()
 
     QFile file(work.filePath(u"report/report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
+    const QString html = QString::fromUtf8(with_newlines(file.readAll()));
     QVERIFY(html.startsWith(u"<!DOCTYPE html>\n"_s));
 
     QXmlStreamReader xml(as_xml(html));

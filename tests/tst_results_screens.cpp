@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
@@ -237,8 +238,10 @@ void Tst_results_screens::values_grow_the_window_where_there_is_room()
 int main(int argc, char *argv[])
 {
     // The platform reads its screens from a file, before the application exists.
-    QTemporaryDir folder;
-    const QString config = folder.filePath("screens.json");
+    // Named relative to the working folder: a drive letter's colon would end
+    // the platform's argument.
+    QTemporaryDir folder(QDir::current().filePath("screens-XXXXXX"));
+    const QString config = QDir::current().relativeFilePath(folder.filePath("screens.json"));
     QFile file(config);
     // CTest runs the program once without a QT_SCALE_FACTOR and once with 1.5.
     const double scale_factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
