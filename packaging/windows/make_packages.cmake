@@ -1,0 +1,39 @@
+# Makes the Windows packages from one installed folder: the folder itself,
+# zipped, and the installer holding the same files.
+# cmake -DBUILD=<build folder> -DOUT=<packages folder> -DNAME=<folder name>
+#       -DNSI=<installer.nsi.in> -DMAKENSIS=<makensis> -DAPP_ID=… -DMENU_NAME=…
+#       -DVERSION=… -DPUBLISHER=… -P make_packages.cmake
+set(folder ${OUT}/${NAME})
+file(REMOVE_RECURSE ${folder} ${OUT}/${NAME}.zip ${OUT}/${NAME}-setup.exe)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${folder} --strip
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
+    WORKING_DIRECTORY ${OUT} COMMAND_ERROR_IS_FATAL ANY)
+
+# Every file by name, so that the uninstaller removes those and no other.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*)
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
+set(INSTALL_LINES "    SetOutPath \"$INSTDIR\"\n    File /r \"${folder}/*\"")
+set(UNINSTALL_LINES)
+foreach(file IN LISTS files)
+    string(REPLACE / \\ windows_path ${file})
+    string(APPEND UNINSTALL_LINES "    Delete \"$INSTDIR\\${windows_path}\"\n")
+endforeach()
+# Folders after their contents, the deepest first.
+list(REMOVE_ITEM entries ${files})
+list(SORT entries ORDER DESCENDING)
+foreach(entry IN LISTS entries)
+    string(REPLACE / \\ windows_path ${entry})
+    string(APPEND UNINSTALL_LINES "    RMDir \"$INSTDIR\\${windows_path}\"\n")
+endforeach()
+
+set(HOMEWORK_APP_ID ${APP_ID})
+set(HOMEWORK_MENU_NAME ${MENU_NAME})
+set(HOMEWORK_MAINTAINER_NAME ${PUBLISHER})
+set(PROJECT_VERSION ${VERSION})
+set(FOLDER ${folder})
+set(INSTALLER ${OUT}/${NAME}-setup.exe)
+configure_file(${NSI} ${OUT}/installer.nsi @ONLY)
+execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${OUT}/installer.nsi
+    COMMAND_ERROR_IS_FATAL ANY)
+message(STATUS "Windows packages:\n  ${OUT}/${NAME}.zip\n  ${INSTALLER}")
