@@ -4,10 +4,13 @@
 
 #include "generators/Form_generators.h"
 #include "model/Assignment.h"
+#include "screen_fit.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScrollArea>
+#include <QShowEvent>
 
 #include <optional>
 
@@ -76,7 +79,7 @@ Glavnoe_okno::Glavnoe_okno(QWidget *parent) :
     QWidget(parent), ui(std::make_unique<Ui_Glavnoe_okno>())
 {
     ui->setupUi(this);
-    setLayout(ui->gridLayout);
+    area = scrolled_content(*this, ui->gridLayout);
 
     set_dist_kind(STAGE_BEZOTKAZ, DIST_EXP);
     set_dist_kind(STAGE_VOSST, DIST_EXP);
@@ -120,6 +123,14 @@ void Glavnoe_okno::closeEvent(QCloseEvent *event)
 {
     QCoreApplication::exit(0);
     event->accept();
+}
+
+void Glavnoe_okno::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // As small as the controls let it be, where the screen has room.
+    if (!event->spontaneous())
+        fit_to_screen(*this, *area, size(), area->widget()->minimumSizeHint());
 }
 
 void Glavnoe_okno::show_generators_window()

@@ -14,6 +14,7 @@ class Form_generators;
 class Form_grafiki;
 class QDoubleSpinBox;
 class QRadioButton;
+class QScrollArea;
 class Ui_Glavnoe_okno;
 
 // The assignment window: keeps the task store equal to its controls, enables
@@ -28,6 +29,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void show_generators_window();
@@ -65,6 +67,8 @@ private:
     Stage_controls vosst_controls() const;
 
     std::unique_ptr<Ui_Glavnoe_okno> ui;
+    // Holds the controls; scrolls them on a screen too small for the window.
+    QScrollArea *area;
     // The test windows open now, the newest last. A closed one is deleted at
     // once, which clears its pointer; the open ones go with the main window.
     QList<QPointer<Form_generators>> generators_windows;

@@ -2,11 +2,15 @@
 
 #include "ui_Form_generators.h"
 
+#include "app/screen_fit.h"
+
 #include "charts/Grafik_frame.h"
 #include "charts/Test_grafik.h"
 #include "model/laws.h"
 
+#include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 
 #include <cmath>
 #include <limits>
@@ -46,12 +50,13 @@ Form_generators::Form_generators(QWidget *parent) :
     QWidget(parent), ui(std::make_unique<Ui_Form_generators>())
 {
     ui->setupUi(this);
-    setLayout(ui->gridLayout);
+    least = minimumSize();
+    area = scrolled_content(*this, ui->gridLayout);
     // One line of its own font whatever the text: a letter another font
     // stands in for (χ, ²) may make a line taller, and the chart shorter.
     ui->label_chi2->setFixedHeight(ui->label_chi2->fontMetrics().height());
 
-    frame = new Grafik_frame(this, Grafik_frame::Kind::Test_chart);
+    frame = new Grafik_frame(area->widget(), Grafik_frame::Kind::Test_chart);
     ui->horizontalLayout->addWidget(frame);
     frame->test_grafik()->set_painted([this] { show_fit(); });
     show_density(ui->checkBox_density->isChecked());
@@ -67,6 +72,13 @@ Form_generators::Form_generators(QWidget *parent) :
 }
 
 Form_generators::~Form_generators() = default;
+
+void Form_generators::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        fit_to_screen(*this, *area, size(), least);
+}
 
 void Form_generators::setN_rd(int n)
 {

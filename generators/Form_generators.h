@@ -10,6 +10,7 @@
 #include <optional>
 
 class Grafik_frame;
+class QScrollArea;
 class Ui_Form_generators;
 
 // The chart title naming a law and its parameters.
@@ -36,9 +37,16 @@ public slots:
     // The law's density over the bars and the fit of each sample below them.
     void show_density(bool shown);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void show_fit();
 
     std::unique_ptr<Ui_Form_generators> ui;
+    // Holds the controls and the chart; scrolls them on a screen too small for the window.
+    QScrollArea *area;
+    // The smallest the window is made where the screen has room.
+    QSize least;
     Grafik_frame *frame;
 };

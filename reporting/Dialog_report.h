@@ -8,6 +8,7 @@
 class Form_grafiki;
 class QUrl;
 class Ui_Dialog_report;
+struct Report_details;
 
 // Collects the student's details; OK writes the report.
 class Dialog_report : public QDialog
@@ -15,8 +16,10 @@ class Dialog_report : public QDialog
     Q_OBJECT
 
 public:
-    // Opens a written report; false when it could not be opened.
-    using Report_opener = std::function<bool(const QUrl &document)>;
+    // Opens a written report and tells `opened`, once known, whether it
+    // could; it may do so after the dialog is gone.
+    using Report_opener =
+        std::function<void(const QUrl &document, std::function<void(bool opened)> opened)>;
 
     explicit Dialog_report(Form_grafiki *results);
     ~Dialog_report() override;
@@ -29,6 +32,11 @@ public slots:
     void report();
 
 private:
+    // The details the dialog offers: those of the last report written, else the form's own.
+    void offer_remembered();
+    // Keeps the details of a report written for the next one; false when they
+    // could not be kept.
+    bool remember(const Report_details &details);
     // The success box, naming the document and offering to open it.
     void show_written(const QString &document);
 

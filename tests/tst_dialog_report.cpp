@@ -1,4 +1,6 @@
+#include "app/program_identity.h"
 #include "fixtures/folder_state.h"
+#include "fixtures/message_box_answer.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/scratch_documents.h"
 #include "fixtures/text_lines.h"
@@ -18,8 +20,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,9 +155,9 @@ Dialog_action press_ok_recording(QList<QUrl> &opened, bool opens = true)
 {
     return [&opened, opens](QDialog *dialog) {
         qobject_cast<Dialog_report *>(dialog)->set_report_opener(
-            [&opened, opens](const QUrl &document) {
+            [&opened, opens](const QUrl &document, const std::function<void(bool)> &answer) {
                 opened.append(document);
-                return opens;
+                answer(opens);
             });
         press_ok(dialog);
     };
@@ -189,11 +194,20 @@ private slots:
     void report_that_cannot_be_opened_says_so();
     void work_folder_that_cannot_be_made_is_an_open_error();
 
+    void written_details_are_offered_next_time();
+    void remembered_numbers_stay_in_range();
+    void settings_that_cannot_be_written_are_said_once();
+    void desktop_opener_failure_is_said_data();
+    void desktop_opener_failure_is_said();
+
 private:
     // Leaves the current folder as a student's may be: empty.
     void empty_current_folder();
 
 private:
+    // Where the program keeps the last report's details.
+    QString settings_file() const;
+
     QString templates;
     QString start_folder;
     std::unique_ptr<QTemporaryDir> work;
@@ -205,10 +219,22 @@ void Tst_dialog_report::initTestCase()
     templates = QFINDTESTDATA("../reporting/templates");
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
     start_folder = QDir::currentPath();
+    set_program_identity();
+}
+
+QString Tst_dialog_report::settings_file() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + u"/nadezhnost/homework.conf"_s;
 }
 
 void Tst_dialog_report::init()
 {
+    // Each test starts as the program's first start does.
+    QVERIFY(QStandardPaths::isTestModeEnabled());
+    const QString settings = settings_file();
+    QVERIFY(QFileInfo(settings).isDir() ? QDir(settings).removeRecursively()
+                                        : !QFileInfo::exists(settings) || QFile::remove(settings));
     work = std::make_unique<QTemporaryDir>();
     QVERIFY(work->isValid());
     const QString not_copied = copy_report_fragments(templates, work->path());
@@ -268,7 +294,8 @@ void Tst_dialog_report::form_and_defaults()
             auto *prepod = dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s);
             auto *variant = dialog->findChild<QSpinBox *>(u"spinBox_variant"_s);
             auto *year = dialog->findChild<QSpinBox *>(u"spinBox_year"_s);
-            // Every opening starts afresh, whatever the one before was given.
+            // No report written yet: the form's own details, whatever a
+            // cancelled opening was given.
             QCOMPARE(fio->text(), QString());
             QCOMPARE(prepod->text(), u"Вельдамов"_s);
             QCOMPARE(variant->value(), 1);
@@ -574,6 +601,162 @@ void Tst_dialog_report::work_folder_that_cannot_be_made_is_an_open_error()
     QCOMPARE(use.box.text, u"Ошибка при открытии файла "_s
                                + QDir::toNativeSeparators(own + u"/report/report.htm"_s));
     QCOMPARE(entries_of(work->path()), QStringList());
+}
+
+namespace {
+
+struct Offered
+{
+    QString fio;
+    QString prepod;
+    int variant = 0;
+    int year = 0;
+    bool operator==(const Offered &) const = default;
+};
+
+// What an opening of the dialog offers; it is then cancelled.
+Offered offered_by(Form_grafiki &results)
+{
+    Offered offered;
+    use_dialog(results, [&](QDialog *dialog) {
+        offered = {dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s)->text(),
+                   dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s)->text(),
+                   dialog->findChild<QSpinBox *>(u"spinBox_variant"_s)->value(),
+                   dialog->findChild<QSpinBox *>(u"spinBox_year"_s)->value()};
+        dialog->reject();
+    });
+    return offered;
+}
+
+// Gives the dialog these details and presses OK.
+Dialog_action write_with(const Offered &details)
+{
+    return [details](QDialog *dialog) {
+        replace_text(dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s), details.fio);
+        replace_text(dialog->findChild<QLineEdit *>(u"lineEdit_prepod"_s), details.prepod);
+        replace_text(dialog->findChild<QSpinBox *>(u"spinBox_variant"_s),
+                     QString::number(details.variant));
+        replace_text(dialog->findChild<QSpinBox *>(u"spinBox_year"_s),
+                     QString::number(details.year));
+        press_ok(dialog);
+    };
+}
+
+const Offered first_start{QString(), u"Вельдамов"_s, 1, 2012};
+
+const QString not_remembered = u"Не удалось сохранить данные для следующего отчёта"_s;
+
+} // namespace
+
+void Tst_dialog_report::written_details_are_offered_next_time()
+{
+    QCOMPARE(offered_by(*results), first_start);
+    QVERIFY(!QFileInfo::exists(settings_file()));
+
+    const Offered first{u"Кузнецов"_s, u"Иванов И. И."_s, 17, 2025};
+    Dialog_use use = use_dialog(*results, write_with(first));
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    QCOMPARE(use.later_boxes.size(), 0);
+    // Kept under the program's own names, where the next start finds them.
+    QVERIFY(QFileInfo(settings_file()).isFile());
+    QCOMPARE(QSettings().fileName(), settings_file());
+    QCOMPARE(offered_by(*results), first);
+
+    // The last report's details win; a cancelled opening changes nothing.
+    const Offered second{u"Петрова"_s, u"Сидоров"_s, 3, 2030};
+    use = use_dialog(*results, write_with(second));
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    use_dialog(*results, [](QDialog *dialog) {
+        replace_text(dialog->findChild<QLineEdit *>(u"lineEdit_fio"_s), u"Никто"_s);
+        dialog->reject();
+    });
+    QCOMPARE(offered_by(*results), second);
+
+    // A report that failed is no report written.
+    QVERIFY(QDir(work->path()).remove(u"report8_table1-2_r_b.txt"_s));
+    use = use_dialog(*results, write_with(first));
+    QCOMPARE(use.box.icon, QMessageBox::Critical);
+    QCOMPARE(offered_by(*results), second);
+}
+
+void Tst_dialog_report::remembered_numbers_stay_in_range()
+{
+    {
+        QSettings settings;
+        settings.setValue(u"report/variant"_s, 99);
+        settings.setValue(u"report/year"_s, u"не год"_s);
+    }
+    const Offered offered = offered_by(*results);
+    QCOMPARE(offered.variant, 42);
+    QCOMPARE(offered.year, 2012);
+    QCOMPARE(offered.prepod, u"Вельдамов"_s);
+}
+
+void Tst_dialog_report::settings_that_cannot_be_written_are_said_once()
+{
+    // A folder where the settings file would be.
+    QVERIFY(QDir().mkpath(settings_file()));
+    const Offered details{u"Кузнецов"_s, u"Иванов"_s, 5, 2020};
+    const Dialog_use first = use_dialog(*results, write_with(details));
+    // The report is written and said first.
+    QCOMPARE(first.box.icon, QMessageBox::Information);
+    QCOMPARE(first.box.text, u"Отчёт report.htm сгенерирован успешно!"_s);
+    QVERIFY(QFileInfo(work->filePath(u"report/report.htm"_s)).isFile());
+    QCOMPARE(first.later_boxes.size(), 1);
+    QCOMPARE(first.later_boxes.first().icon, QMessageBox::Warning);
+    QCOMPARE(first.later_boxes.first().text, not_remembered);
+
+    const Dialog_use second = use_dialog(*results, write_with(details));
+    QCOMPARE(second.box.icon, QMessageBox::Information);
+    QCOMPARE(second.later_boxes.size(), 0);
+}
+
+void Tst_dialog_report::desktop_opener_failure_is_said_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("no program for the document") << QByteArray("exit 3") << true;
+    QTest::newRow("opened") << QByteArray("exit 0") << false;
+}
+
+// Through the desktop's opener, here a script in its place: its failure comes
+// after the dialog is gone.
+void Tst_dialog_report::desktop_opener_failure_is_said()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("xdg-open is the opener on Linux only");
+#endif
+    QFETCH(QByteArray, script);
+    QFETCH(bool, said);
+    QTemporaryDir fakes;
+    QVERIFY(fakes.isValid());
+    const QString argument = fakes.filePath(u"argument"_s);
+    const QString opener = fakes.filePath(u"xdg-open"_s);
+    QVERIFY(write_bytes(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(argument)
+                                    + "'\n" + script + "\n"));
+    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(fakes.path()) + ':' + path);
+
+    const Dialog_use use = use_dialog(*results, press_ok, open_button);
+    Message_box_answer answer(results.get());
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    QTRY_VERIFY(QFileInfo::exists(argument));
+    const QString document = QDir(QDir::currentPath()).filePath(u"report/report.htm"_s);
+    QCOMPARE(read_text(argument), document);
+    if (said) {
+        QTRY_VERIFY(answer.answered().has_value());
+        QCOMPARE(answer.answered()->icon, QMessageBox::Warning);
+        QCOMPARE(answer.answered()->text,
+                 u"Не удалось открыть отчёт "_s + QDir::toNativeSeparators(document));
+        QCOMPARE(answer.answered()->parent, results.get());
+    } else {
+        // Until the opener's process is gone and its answer told.
+        QTRY_VERIFY(results->findChildren<QProcess *>().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(!answer.answered().has_value());
+    }
+    qputenv("PATH", path);
 }
 
 QTEST_MAIN(Tst_dialog_report)

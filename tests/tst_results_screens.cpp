@@ -1,78 +1,19 @@
 #include "charts/Grafik_frame.h"
+#include "fixtures/offscreen_screens.h"
 #include "model/random_source.h"
 #include "simulation/Form_grafiki.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
 
-// The results window on the screens students have: this program's offscreen
-// platform has three, each with its own scale.
-
-namespace {
-
-// A 1366x768 laptop at 150 % (911x512), a full HD screen at 200 % (960x540),
-// one at 100 % and the laptop at 200 % (683x384), side by side in native
-// pixels. Under a QT_SCALE_FACTOR the window must meet the same logical
-// screens: the toolkit takes no screen scale below 1 from the screen's dots
-// per inch, so a screen whose own scale would be below it gets as many more
-// native pixels instead.
-QByteArray screens_config(double scale_factor)
-{
-    struct Screen
-    {
-        const char *name;
-        int width;
-        int height;
-        int percent;
-    };
-    const Screen screens[] = {{"laptop_150", 1366, 768, 150},
-                              {"full_hd_200", 1920, 1080, 200},
-                              {"desktop_100", 1920, 1080, 100},
-                              {"laptop_200", 1366, 768, 200}};
-    QByteArray config = R"({"screens": [)";
-    int x = 0;
-    for (const Screen &screen : screens) {
-        const double own_scale = screen.percent / 100.0 / scale_factor;
-        const double native = own_scale < 1 ? 1 / own_scale : 1;
-        const int width = qRound(screen.width * native);
-        const int height = qRound(screen.height * native);
-        if (x > 0)
-            config += ',';
-        config += QByteArray(R"({"name": ")") + screen.name + R"(", "x": )" + QByteArray::number(x)
-                  + R"(, "y": 0, "width": )" + QByteArray::number(width) + R"(, "height": )"
-                  + QByteArray::number(height) + R"(, "logicalDpi": )"
-                  + QByteArray::number(96 * std::max(own_scale, 1.0)) + "}";
-        x += width;
-    }
-    return config + "]}";
-}
-
-QScreen *screen_named(const QString &name)
-{
-    for (QScreen *screen : QGuiApplication::screens())
-        if (screen->name() == name)
-            return screen;
-    return nullptr;
-}
-
-// The rectangle a widget covers on the screen.
-QRect on_screen(const QWidget *widget)
-{
-    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
-}
-
-} // namespace
+// The results window on the screens students have.
 
 class Tst_results_screens : public QObject
 {
@@ -114,13 +55,7 @@ void Tst_results_screens::cleanup()
 
 void Tst_results_screens::show_on(const char *screen_name)
 {
-    QScreen *screen = screen_named(screen_name);
-    QVERIFY(screen);
-    window->setScreen(screen);
-    window->move(screen->availableGeometry().topLeft());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->screen(), screen);
+    show_on_screen(*window, QString::fromLatin1(screen_name));
 }
 
 void Tst_results_screens::the_screens_are_as_configured_data()
@@ -237,27 +172,7 @@ void Tst_results_screens::values_grow_the_window_where_there_is_room()
 
 int main(int argc, char *argv[])
 {
-    // The platform reads its screens from a file, before the application exists.
-    // Named relative to the working folder: a drive letter's colon would end
-    // the platform's argument.
-    QTemporaryDir folder(QDir::current().filePath("screens-XXXXXX"));
-    const QString config = QDir::current().relativeFilePath(folder.filePath("screens.json"));
-    QFile file(config);
-    // CTest runs the program once without a QT_SCALE_FACTOR and once with 1.5.
-    const double scale_factor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                                    ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                                    : 1.0;
-    if (!(scale_factor > 0))
-        qFatal("QT_SCALE_FACTOR is not a positive number");
-    if (!folder.isValid() || !file.open(QIODevice::WriteOnly)
-        || file.write(screens_config(scale_factor)) < 0)
-        qFatal("cannot write %s", qPrintable(config));
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    QApplication app(argc, argv);
-    Tst_results_screens test;
-    return QTest::qExec(&test, argc, argv);
+    return run_on_offscreen_screens<Tst_results_screens>(argc, argv);
 }
 
 #include "tst_results_screens.moc"
