@@ -16,16 +16,22 @@ using Uniform_table = std::array<double, random_source::max_value + 1>;
 extern const Uniform_table uniform_values;
 } // namespace generators_detail
 
+// U = r / 32767 of the integer r (0..32767) drawn.
+inline double uniform_of(int r)
+{
+    return generators_detail::uniform_values[r];
+}
+
 // U = r / 32767 in [0, 1]; both ends occur, with probability 1/32768 each.
 inline double rand_uniform()
 {
-    return generators_detail::uniform_values[random_source::next()];
+    return uniform_of(random_source::next());
 }
 
 // The same from a stream of a caller's own (a run on a thread of its own).
 inline double rand_uniform(Random_stream &stream)
 {
-    return generators_detail::uniform_values[stream.next()];
+    return uniform_of(stream.next());
 }
 
 // The program's sequence as a source, for code that draws from either it or
@@ -36,6 +42,17 @@ struct Program_sequence
 inline double rand_uniform(Program_sequence)
 {
     return rand_uniform();
+}
+
+// The integer r behind rand_uniform(source), for callers that look r up.
+inline int rand_integer(Program_sequence)
+{
+    return random_source::next();
+}
+
+inline int rand_integer(Random_stream &stream)
+{
+    return stream.next();
 }
 
 // The laws' transforms of a given uniform U, for callers that must choose U,

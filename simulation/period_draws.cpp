@@ -25,3 +25,11 @@ void Log_uniforms::refill()
         logs[i] = std::log(values[i]);
     pos = 0;
 }
+
+void fill_period_table(const Drawn_law &drawn, Period_table &table)
+{
+    for (int r = 0; r < random_source::max_value; ++r)
+        table[r] = period_draws_detail::checked_period(
+            veib_from_uniform(uniform_of(r), drawn.law.b, drawn.factor));
+    table[random_source::max_value] = std::numeric_limits<double>::quiet_NaN();
+}

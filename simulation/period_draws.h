@@ -3,6 +3,7 @@
 #include "model/Assignment.h"
 #include "model/generators.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +16,9 @@ struct Drawn_law
 {
     Law law;
     double factor = 0.0;
+    // A Weibull law's periods by the integer drawn (Period_table), where the
+    // run tabled them; nullptr: drawn by the law's transform.
+    const double *periods = nullptr;
 };
 
 // The constant of a law's draws, computed once per run.
@@ -80,6 +84,25 @@ inline double draw_period(const Drawn_law &drawn)
 {
     Program_sequence program;
     return draw_period(drawn, program);
+}
+
+// Every period a Weibull law's draws can give, by the integer r behind U: the
+// same transform of the same U, hence the same doubles. r = max_value (U = 1)
+// is drawn again, and its entry never read.
+using Period_table = std::array<double, random_source::max_value + 1>;
+void fill_period_table(const Drawn_law &drawn, Period_table &table);
+
+// draw_period(), from the law's table where it has one: the same integers
+// drawn, the same periods.
+template <typename Source> double draw_tabled_period(const Drawn_law &drawn, Source &source)
+{
+    if (!drawn.periods)
+        return draw_period(drawn, source);
+    int r;
+    do
+        r = rand_integer(source);
+    while (r == random_source::max_value);
+    return drawn.periods[r];
 }
 
 // Uniform draws taken ahead in blocks, with their logarithms, for runs whose
