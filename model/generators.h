@@ -99,12 +99,25 @@ inline double rand_veib(double niu, double b)
 // Sum of twelve uniforms on [m/12 - sigma/2, m/12 + sigma/2]: mean m,
 // deviation sigma, within [m - 6 sigma, m + 6 sigma]; may be negative.
 double rand_norm(double m, double sigma);
+// rand_norm of the sum of its twelve uniforms U1 + ... + U12 on [0, 1]:
+// m - 6 sigma + sigma * sum, as the twelve draws on the interval give it.
+inline double normal_from_sum(double m, double sigma, double sum)
+{
+    const double hi = sigma * 0.5 + m / 12;
+    const double lo = m / 12 + sigma * (-0.5);
+    return 12 * lo + (hi - lo) * sum;
+}
 double rand_norm(Random_stream &stream, double m, double sigma);
 
 inline double rand_norm(Program_sequence, double m, double sigma)
 {
     return rand_norm(m, sigma);
 }
+
+// sums[0..n-1]: the sums of twelve uniforms of n calls of rand_norm(stream, ...),
+// in one loop; while the program's sequence is not scripted, its
+// random_source::detail::program gives those of rand_norm(m, sigma).
+void rand_norm_sums(Random_stream &stream, double *sums, int n);
 
 // out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.
 void rand_norm_n(double m, double sigma, double *out, int n);

@@ -432,6 +432,14 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
             constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
             records, record_budget, control);
     }
+    // While not scripted, the program's sequence gives rand_norm its words.
+    if (fast && all_of_kind(laws, element_count, DIST_NORM)
+        && (stream || !random_source::is_scripted())) {
+        Normal_sums sums(stream ? *stream : random_source::detail::program);
+        return simulate(
+            constants, [&sums](const Drawn_law &law) { return draw_normal_period(law, sums); },
+            records, record_budget, control);
+    }
     if (tabled) {
         if (stream) {
             return simulate(

@@ -145,3 +145,43 @@ inline double draw_exp_period(const Drawn_law &drawn, Log_uniforms &uniforms)
     while (u == 0.0 && drawn.law.a > 0);
     return period_draws_detail::checked_period(exp_from_log(log_u, drawn.factor));
 }
+
+// The sums of rand_norm's twelve uniforms taken ahead in blocks, for runs
+// whose laws are all normal: like Log_uniforms, the sums of a block do not
+// wait for one another. The sums keep the order of the source, and those
+// taken ahead but not used are given back: when the object goes, the source
+// stands where the same draws one at a time would have left it.
+class Normal_sums
+{
+public:
+    explicit Normal_sums(Random_stream &source) : source(source), at_block(source) {}
+    ~Normal_sums();
+
+    Normal_sums(const Normal_sums &) = delete;
+    Normal_sums &operator=(const Normal_sums &) = delete;
+
+    double next()
+    {
+        if (pos == filled) [[unlikely]]
+            refill();
+        return sums[pos++];
+    }
+
+private:
+    // Out of line, as Log_uniforms::refill.
+    void refill();
+
+    Random_stream &source;
+    Random_stream at_block; // the source before the block was drawn
+    static constexpr int block = 256;
+    double sums[block];
+    int pos = 0;
+    int filled = 0;
+};
+
+// draw_period() of a normal law, from the block.
+inline double draw_normal_period(const Drawn_law &drawn, Normal_sums &sums)
+{
+    return period_draws_detail::checked_period(
+        normal_from_sum(drawn.law.a, drawn.law.b, sums.next()));
+}

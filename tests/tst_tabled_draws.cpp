@@ -107,6 +107,7 @@ class Tst_tabled_draws : public QObject
 private slots:
     void table_holds_each_integers_period_data();
     void table_holds_each_integers_period();
+    void normal_sums_keep_the_sequence();
     void short_runs_as_plain_data();
     void short_runs_as_plain();
     void long_runs_as_plain_data();
@@ -155,6 +156,25 @@ void Tst_tabled_draws::table_holds_each_integers_period()
             QFAIL(qPrintable(QString("r = %1: %2, tabled %3").arg(r).arg(plain).arg(looked_up)));
         QCOMPARE(plain_taken, 1);
         QCOMPARE(taken, 2);
+    }
+}
+
+// Sums taken in blocks are rand_norm's, in its order; the sums taken ahead
+// are given back, also before the first block and at a block's end.
+void Tst_tabled_draws::normal_sums_keep_the_sequence()
+{
+    const Drawn_law law = drawn_law(Law{DIST_NORM, 50, 15, "t1", "σ"});
+    for (int count : {0, 1, 255, 256, 257, 700}) {
+        Random_stream blocked(9), plain(9);
+        blocked.next(); // a word begun: rand_norm drops its rest
+        plain.next();
+        {
+            Normal_sums sums(blocked);
+            for (int i = 0; i < count; ++i)
+                QVERIFY(same_bits(draw_normal_period(law, sums), draw_period(law, plain)));
+        }
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(blocked.next(), plain.next());
     }
 }
 
