@@ -45,10 +45,15 @@ public:
     // real assignment comes near this many in a row.
     static constexpr std::int64_t max_stalled_passes = 100'000;
 
-    // How a run draws its periods. Where its laws allow it, Fast takes them
-    // from tables and blocks (see run_laws), By_expected_events does so when
-    // the run's expected events repay the tables, Plain never: the draws,
-    // figures and records are the same whichever way.
+    // How a run draws its periods; the draws, figures and records are the
+    // same whichever way. Plain draws each period by its law's transform.
+    // The others take the logarithms of an all-exponential run and the sums
+    // of an all-normal run in blocks (a block wastes at most its size in
+    // draws), and where every element enters a state under one Weibull law,
+    // that state's periods from the law's table: Fast always,
+    // By_expected_events (the rule of every run but the tests') when the
+    // state's expected draws, half the run's expected events, reach
+    // table_break_even_draws, or the model kept the table from its last run.
     enum class Draws { By_expected_events, Fast, Plain };
     // A Weibull law's table repays its building from about this many draws
     // of the law, somewhat fewer than its entries: an entry costs less than

@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -76,26 +77,25 @@ void compare_runs(const Run_result &fast, const Run_result &plain, const QList<I
 }
 
 // One run of the assignment each way, from a stream of the seed or from the
-// program's sequence seeded with it.
+// program's sequence seeded with it; then the integers that follow it.
 void compare_ways(System_model &fast, System_model &plain, const Assignment &a, std::uint64_t seed,
                   bool program, std::int64_t record_budget = System_model::max_events)
 {
-    QList<Interval> f[3], p[3];
-    Random_stream fast_stream(seed), plain_stream(seed);
-    if (program)
+    QList<Interval> records[2][3];
+    Run_result results[2];
+    std::array<int, 9> after[2];
+    System_model *models[2] = {&fast, &plain};
+    for (int way = 0; way < 2; ++way) {
+        Random_stream stream(seed);
         random_source::seed(seed);
-    const Run_result fast_result =
-        fast.run(a, f[0], f[1], f[2], record_budget, program ? nullptr : &fast_stream);
-    const Random_stream fast_after = program ? random_source::detail::program : fast_stream;
-    if (program)
-        random_source::seed(seed);
-    const Run_result plain_result =
-        plain.run(a, p[0], p[1], p[2], record_budget, program ? nullptr : &plain_stream);
-    Random_stream plain_after = program ? random_source::detail::program : plain_stream;
-    compare_runs(fast_result, plain_result, f, p);
-    Random_stream after = fast_after;
-    for (int i = 0; i < 9; ++i)
-        QCOMPARE(after.next(), plain_after.next());
+        QList<Interval>(&lists)[3] = records[way];
+        results[way] = models[way]->run(a, lists[0], lists[1], lists[2], record_budget,
+                                        program ? nullptr : &stream);
+        for (int &r : after[way])
+            r = program ? random_source::next() : stream.next();
+    }
+    compare_runs(results[0], results[1], records[0], records[1]);
+    QCOMPARE(after[0], after[1]);
 }
 
 } // namespace
