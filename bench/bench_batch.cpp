@@ -15,7 +15,7 @@ Assignment default_assignment()
     return normalised(assignment);
 }
 
-// The floor of batch_runs_100: the same 100 runs, nothing else.
+// The floor of batch_runs_100: the same 100 runs, nothing else, measured the same way.
 void simulations_100(benchmark::State &state)
 {
     const Assignment assignment = default_assignment();
@@ -30,7 +30,9 @@ void simulations_100(benchmark::State &state)
     }
 }
 
-// The whole command: options, runs, exact values and the printed text.
+// The whole command: options, runs, exact values and the printed text. Its
+// runs go to a thread of their own (one is enough for so few events): wall
+// time, and the CPU time of the whole process, not only the benchmark's thread.
 void batch_runs_100(benchmark::State &state)
 {
     const QStringList arguments = {"homework-batch", "--time", "6", "--runs", "100", "--seed", "1"};
@@ -68,8 +70,8 @@ void batch_runs_parallel(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(simulations_100)->Unit(benchmark::kMicrosecond);
-BENCHMARK(batch_runs_100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(simulations_100)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(batch_runs_100)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(batch_runs_parallel)
     ->Arg(1)
     ->Arg(available_cores())

@@ -1,11 +1,16 @@
 #include "model/Task_params.h"
 #include "model/generators.h"
+#include "model/groups.h"
 #include "model/random_source.h"
 #include "simulation/Figures.h"
 #include "simulation/System_model.h"
 #include "simulation/period_draws.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -117,6 +122,92 @@ void floor_running_sums(benchmark::State &state)
     state.counters["events"] = double(events);
 }
 
+// Index of the earliest of the times, ties to the lowest: a linear minimum
+// without branches, the fastest of the selections tried for six elements.
+template <std::size_t W> int earliest_of(const std::array<double, W> &times)
+{
+    int best = 0;
+    double best_time = times[0];
+    for (int i = 1; i < int(W); ++i) {
+        const bool earlier = times[i] < best_time;
+        best = earlier ? i : best;
+        best_time = earlier ? times[i] : best_time;
+    }
+    return best;
+}
+
+// The least a run pays beside its draws: the same draws as floor_running_sums,
+// the next event over the six elements, the structure looked up in a table of
+// its 64 states and the system periods into running sums; no records, no
+// checks of a stalled clock or of a record budget.
+void floor_event_loop(benchmark::State &state)
+{
+    const Dist_kind kind = Dist_kind(state.range(0));
+    const Assignment a = million_event_group_1(kind);
+    random_source::seed(1);
+    const Element_laws element = a.element_laws(0);
+    const Drawn_law laws[2] = {drawn_law(element.repair), drawn_law(element.failure)};
+    std::array<bool, 64> up_of_states;
+    for (unsigned s = 0; s < up_of_states.size(); ++s) {
+        std::uint8_t states[6];
+        for (int i = 0; i < 6; ++i)
+            states[i] = (s >> i) & 1u;
+        up_of_states[s] = structure_up(a.gruppa, states);
+    }
+    std::int64_t events = 0;
+    const auto event_loop = [&](auto draw) {
+        std::array<double, 6> times;
+        for (double &time : times)
+            time = draw(laws[1]);
+        unsigned states = 63;
+        bool was_up = up_of_states[states];
+        double start = 0;
+        Period_totals totals(a.test_time);
+        std::int64_t count = 0;
+        for (;;) {
+            const int k = earliest_of(times);
+            const double now = times[k];
+            if (now >= a.test_time)
+                break;
+            states ^= 1u << k;
+            times[k] = now + draw(laws[(states >> k) & 1u]);
+            ++count;
+            const bool up = up_of_states[states];
+            if (up != was_up) {
+                totals.add(was_up, now - start, now);
+                start = now;
+                was_up = up;
+            }
+        }
+        totals.add(was_up, a.test_time - start, a.test_time);
+        benchmark::DoNotOptimize(totals);
+        events = count;
+    };
+    for (auto _ : state) {
+        if (kind == DIST_EXP) {
+            const auto uniforms = std::make_unique<Log_uniforms>();
+            event_loop(
+                [&uniforms](const Drawn_law &law) { return draw_exp_period(law, *uniforms); });
+        } else {
+            event_loop([](const Drawn_law &law) { return draw_period(law); });
+        }
+    }
+    state.SetLabel(law_label(kind));
+    state.counters["events"] = double(events);
+}
+
+// Building a Weibull law's table of periods, which a run repays from
+// System_model::table_break_even_draws draws of the law.
+void weibull_period_table(benchmark::State &state)
+{
+    const Drawn_law law = drawn_law(million_event_group_1(DIST_VEIB).element_laws(0).failure);
+    const auto table = std::make_unique<Period_table>();
+    for (auto _ : state) {
+        fill_period_table(law, *table);
+        benchmark::DoNotOptimize(table->data());
+    }
+}
+
 // The same assignments simulated, keeping the records or only the figures.
 template <bool records> void simulation_of_group_1(benchmark::State &state)
 {
@@ -159,6 +250,12 @@ BENCHMARK(floor_running_sums)
     ->Arg(DIST_NORM)
     ->Arg(DIST_VEIB)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_event_loop)
+    ->Arg(DIST_EXP)
+    ->Arg(DIST_NORM)
+    ->Arg(DIST_VEIB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(weibull_period_table)->Unit(benchmark::kMillisecond);
 BENCHMARK(simulation_with_records)
     ->Arg(DIST_EXP)
     ->Arg(DIST_NORM)

@@ -42,14 +42,6 @@ template <typename Next_word> HOMEWORK_FORCE_INLINE double word_sum(Next_word ne
     return sum;
 }
 
-// m - 6 sigma + sigma * sum, as the twelve draws on [m/12 - sigma/2, m/12 + sigma/2] give it.
-HOMEWORK_FORCE_INLINE double normal_of_sum(double m, double sigma, double sum)
-{
-    const double hi = sigma * 0.5 + m / 12;
-    const double lo = m / 12 + sigma * (-0.5);
-    return 12 * lo + (hi - lo) * sum;
-}
-
 // rand_norm's twelve draws and their sum, inlined into both callers.
 HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
 {
@@ -64,7 +56,7 @@ HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
     } else {
         sum = word_sum([] { return random_source::next_word(); });
     }
-    return normal_of_sum(m, sigma, sum);
+    return normal_from_sum(m, sigma, sum);
 }
 
 } // namespace
@@ -76,7 +68,13 @@ double rand_norm(double m, double sigma)
 
 double rand_norm(Random_stream &stream, double m, double sigma)
 {
-    return normal_of_sum(m, sigma, word_sum([&stream] { return stream.next_word(); }));
+    return normal_from_sum(m, sigma, word_sum([&stream] { return stream.next_word(); }));
+}
+
+void rand_norm_sums(Random_stream &stream, double *sums, int n)
+{
+    for (int i = 0; i < n; ++i)
+        sums[i] = word_sum([&stream] { return stream.next_word(); });
 }
 
 void rand_norm_n(double m, double sigma, double *out, int n)

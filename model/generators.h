@@ -16,16 +16,22 @@ using Uniform_table = std::array<double, random_source::max_value + 1>;
 extern const Uniform_table uniform_values;
 } // namespace generators_detail
 
+// U = r / 32767 of the integer r (0..32767) drawn.
+inline double uniform_of(int r)
+{
+    return generators_detail::uniform_values[r];
+}
+
 // U = r / 32767 in [0, 1]; both ends occur, with probability 1/32768 each.
 inline double rand_uniform()
 {
-    return generators_detail::uniform_values[random_source::next()];
+    return uniform_of(random_source::next());
 }
 
 // The same from a stream of a caller's own (a run on a thread of its own).
 inline double rand_uniform(Random_stream &stream)
 {
-    return generators_detail::uniform_values[stream.next()];
+    return uniform_of(stream.next());
 }
 
 // The program's sequence as a source, for code that draws from either it or
@@ -36,6 +42,17 @@ struct Program_sequence
 inline double rand_uniform(Program_sequence)
 {
     return rand_uniform();
+}
+
+// The integer r behind rand_uniform(source), for callers that look r up.
+inline int rand_integer(Program_sequence)
+{
+    return random_source::next();
+}
+
+inline int rand_integer(Random_stream &stream)
+{
+    return stream.next();
 }
 
 // The laws' transforms of a given uniform U, for callers that must choose U,
@@ -82,12 +99,25 @@ inline double rand_veib(double niu, double b)
 // Sum of twelve uniforms on [m/12 - sigma/2, m/12 + sigma/2]: mean m,
 // deviation sigma, within [m - 6 sigma, m + 6 sigma]; may be negative.
 double rand_norm(double m, double sigma);
+// rand_norm of the sum of its twelve uniforms U1 + ... + U12 on [0, 1]:
+// m - 6 sigma + sigma * sum, as the twelve draws on the interval give it.
+inline double normal_from_sum(double m, double sigma, double sum)
+{
+    const double hi = sigma * 0.5 + m / 12;
+    const double lo = m / 12 + sigma * (-0.5);
+    return 12 * lo + (hi - lo) * sum;
+}
 double rand_norm(Random_stream &stream, double m, double sigma);
 
 inline double rand_norm(Program_sequence, double m, double sigma)
 {
     return rand_norm(m, sigma);
 }
+
+// sums[0..n-1]: the sums of twelve uniforms of n calls of rand_norm(stream, ...),
+// in one loop; while the program's sequence is not scripted, its
+// random_source::detail::program gives those of rand_norm(m, sigma).
+void rand_norm_sums(Random_stream &stream, double *sums, int n);
 
 // out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.
 void rand_norm_n(double m, double sigma, double *out, int n);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -293,9 +294,44 @@ Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
                : simulate<6>(constants, draw, records, record_budget, control);
 }
 
+// The same law to the bit: the same draws give the same periods (a scale of
+// -0 and one of +0 give zeros of opposite signs).
+bool same_law(const Law &x, const Law &y)
+{
+    return x.kind == y.kind
+           && std::bit_cast<std::uint64_t>(x.a) == std::bit_cast<std::uint64_t>(y.a)
+           && std::bit_cast<std::uint64_t>(x.b) == std::bit_cast<std::uint64_t>(y.b);
+}
+
+// As draw_period() reads a kind.
+bool is_weibull(const Law &law)
+{
+    return law.kind != DIST_EXP && law.kind != DIST_NORM;
+}
+
+// Whether every element enters each state under one law, so that a table
+// per state serves them all (not so with a group's fixed laws).
+bool laws_by_state_only(const Drawn_law (&laws)[2][6], int count)
+{
+    for (int state = 0; state < 2; ++state)
+        for (int i = 1; i < count; ++i)
+            if (!same_law(laws[state][i].law, laws[state][0].law))
+                return false;
+    return true;
+}
+
+bool all_of_kind(const Drawn_law (&laws)[2][6], int count, Dist_kind kind)
+{
+    for (int i = 0; i < count; ++i)
+        if (laws[0][i].law.kind != kind || laws[1][i].law.kind != kind)
+            return false;
+    return true;
+}
+
 } // namespace
 
 System_model::System_model() = default;
+System_model::~System_model() = default;
 
 void System_model::load_params()
 {
@@ -360,28 +396,63 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
                                   QList<Interval> *down_intervals, std::int64_t record_budget,
                                   Random_stream *stream, Run_control *control)
 {
-    Run_constants constants{laws, assignment.test_time, element_count, {}};
+    // The run's laws, with the tables it draws from.
+    Drawn_law run_laws[2][6];
+    std::copy_n(&laws[0][0], 12, &run_laws[0][0]);
+    Run_constants constants{run_laws, assignment.test_time, element_count, {}};
     std::uint8_t states[6];
     for (unsigned s = 0; s < constants.up_of_states.size(); ++s) {
         for (int i = 0; i < 6; ++i)
             states[i] = (s >> i) & 1u;
         constants.up_of_states[s] = structure_up(assignment.gruppa, states);
     }
-    bool all_exponential = true;
-    for (int i = 0; i < element_count; ++i)
-        all_exponential =
-            all_exponential && laws[0][i].law.kind == DIST_EXP && laws[1][i].law.kind == DIST_EXP;
-
     std::optional<Records> lists;
     if (elem_intervals)
         lists.emplace(Records{*elem_intervals, *up_intervals, *down_intervals});
     Records *records = lists ? &*lists : nullptr;
+    const bool fast = draws != Draws::Plain;
+    bool tabled = false;
+    if (fast && laws_by_state_only(laws, element_count)) {
+        // Each element alternates between the states: half the draws each.
+        const double draws_per_state = expected_events(assignment) / 2;
+        for (int state = 0; state < 2; ++state) {
+            const double *const periods = state == 1 && same_law(laws[1][0].law, laws[0][0].law)
+                                              ? run_laws[0][0].periods
+                                              : tabled_periods(state, draws_per_state);
+            for (int i = 0; i < element_count; ++i)
+                run_laws[state][i].periods = periods;
+            tabled = tabled || periods;
+        }
+    }
     clear_avx_upper_state();
-    if (all_exponential) {
+    if (all_of_kind(laws, element_count, DIST_EXP)) {
         const auto block = std::make_unique<Log_uniforms>(stream);
         Log_uniforms &uniforms = *block;
         return simulate(
             constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
+            records, record_budget, control);
+    }
+    // While not scripted, the program's sequence gives rand_norm its words.
+    if (fast && all_of_kind(laws, element_count, DIST_NORM)
+        && (stream || !random_source::is_scripted())) {
+        Normal_sums sums(stream ? *stream : random_source::detail::program);
+        return simulate(
+            constants, [&sums](const Drawn_law &law) { return draw_normal_period(law, sums); },
+            records, record_budget, control);
+    }
+    if (tabled) {
+        if (stream) {
+            return simulate(
+                constants,
+                [stream](const Drawn_law &law) { return draw_tabled_period(law, *stream); },
+                records, record_budget, control);
+        }
+        return simulate(
+            constants,
+            [](const Drawn_law &law) {
+                Program_sequence program;
+                return draw_tabled_period(law, program);
+            },
             records, record_budget, control);
     }
     if (stream) {
@@ -392,4 +463,20 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     return simulate(
         constants, [](const Drawn_law &law) { return draw_period(law); }, records, record_budget,
         control);
+}
+
+const double *System_model::tabled_periods(int state, double expected_draws)
+{
+    const Drawn_law &drawn = laws[state][0];
+    if (!is_weibull(drawn.law))
+        return nullptr;
+    if (tables[state] && same_law(tabled_laws[state], drawn.law))
+        return tables[state]->data();
+    if (draws == Draws::By_expected_events && !(expected_draws >= table_break_even_draws))
+        return nullptr;
+    if (!tables[state])
+        tables[state] = std::make_unique<Period_table>();
+    fill_period_table(drawn, *tables[state]);
+    tabled_laws[state] = drawn.law;
+    return tables[state]->data();
 }

@@ -11,8 +11,9 @@ inline constexpr double immediate_run_seconds = 0.2;
 inline constexpr double wait_cursor_run_seconds = 2.0;
 
 // The cost of one event of a run that keeps its records, as
-// simulation_with_records measures it for the slowest laws, Weibull's, so
-// that no long run is taken for a short one.
-inline constexpr double run_seconds_per_event = 80e-9;
+// simulation_with_records measures it for the slowest laws, so that no long
+// run is taken for a short one. Weibull laws are drawn untabled only in runs
+// too short to repay a table, far below the thresholds.
+inline constexpr double run_seconds_per_event = 40e-9;
 
 Run_mode run_mode(double expected_events, double seconds_per_event);
