@@ -61,6 +61,16 @@ std::unique_ptr<QTemporaryDir> private_runtime_folder()
     return nullptr;
 }
 
+// The platform a report paints on, whatever QT_QPA_PLATFORM says: an inherited
+// xcb without a display, or a name the toolkit lacks, would abort the command.
+// Offscreen needs no display and takes its fonts from fontconfig; on Windows
+// it has no fonts, and the windows platform paints without showing a window.
+#ifdef Q_OS_WIN
+constexpr char batch_platform[] = "windows";
+#else
+constexpr char batch_platform[] = "offscreen";
+#endif
+
 // Writes the whole text and flushes it; false when that failed, with the reason.
 bool put(const QString &text, std::FILE *stream, QString &reason)
 {
@@ -89,15 +99,14 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     // Only a report paints (its histograms), so only a report needs a GUI
-    // application; the offscreen platform spares it a display.
+    // application, on batch_platform whatever the session names.
     const Batch_parse parsed = parse_batch_options(arguments);
     const bool paints = parsed.outcome == Batch_parse::Run && !parsed.options.report_dir.isEmpty();
     std::unique_ptr<QTemporaryDir> runtime_folder;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
         runtime_folder = private_runtime_folder();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", batch_platform);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);

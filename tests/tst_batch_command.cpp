@@ -119,6 +119,8 @@ private slots:
     void bad_input_gives_one_line_on_standard_error();
     void version_is_the_projects();
     void report_is_rendered_without_a_display();
+    void report_ignores_the_inherited_platform_data();
+    void report_ignores_the_inherited_platform();
     void report_from_an_empty_folder_uses_the_builtin_fragments();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
     void results_that_cannot_be_written_give_exit_code_1_data();
@@ -193,6 +195,35 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::report_ignores_the_inherited_platform_data()
+{
+    QTest::addColumn<QString>("platform");
+    // A desktop user's session over ssh: xcb named, no display to reach.
+    QTest::newRow("xcb without a display") << "xcb";
+    QTest::newRow("a platform the toolkit lacks") << "no-such-platform";
+}
+
+void Tst_batch_command::report_ignores_the_inherited_platform()
+{
+    QFETCH(QString, platform);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Process_setup inherited = [&](QProcess &process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        process.setProcessEnvironment(environment);
+    };
+    const Command command =
+        run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path(), inherited);
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    const QDir report(QDir(work.path()).filePath("report"));
+    QCOMPARE(report.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+    QVERIFY(QFile(report.filePath("report.htm")).size() > 0);
+    QCOMPARE(QImage(report.filePath("1.png")).size(), QSize(700, 420));
 }
 
 void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
