@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -122,6 +125,8 @@ private slots:
     void report_ignores_the_inherited_platform_data();
     void report_ignores_the_inherited_platform();
     void report_from_an_empty_folder_uses_the_builtin_fragments();
+    void report_waits_for_another_writer();
+    void report_while_another_program_writes_one_fails();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
@@ -256,6 +261,56 @@ void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
     QVERIFY(html.contains("<img src=\"logic3.png\""));
     QVERIFY(html.endsWith("</html>\n"));
     QCOMPARE(QImage(report.filePath("logic3.png")).isNull(), false);
+}
+
+// The report folder's lock, as a writer of another program holds it.
+QString writers_lock(const QString &report_folder)
+{
+    return QDir(report_folder).filePath(".file-set.lock");
+}
+
+void Tst_batch_command::report_waits_for_another_writer()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && QDir(work.path()).mkdir("report"));
+    const QString report = QDir(work.path()).filePath("report");
+    QLockFile other(writers_lock(report));
+    QVERIFY(other.tryLock(0));
+    // The other lets go while the command waits for it.
+    std::thread letting_go([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        other.unlock();
+    });
+    const Command command =
+        run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
+    letting_go.join();
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QCOMPARE(
+        QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+}
+
+void Tst_batch_command::report_while_another_program_writes_one_fails()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && QDir(work.path()).mkdir("report"));
+    const QString report = QDir(work.path()).filePath("report");
+    QFile earlier(QDir(report).filePath("report.htm"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier report") == 14);
+    earlier.close();
+    QLockFile other(writers_lock(report));
+    QVERIFY(other.tryLock(0));
+    const Command command = run_command({"--seed", "5", "--report", "."}, work.path());
+    QCOMPARE(command.exit_code, 1);
+    QCOMPARE(command.err,
+             "homework-batch: report not written: another program is writing a report in " + report
+                 + "\n");
+    QCOMPARE(
+        QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{".file-set.lock", "report.htm"}));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier report"));
 }
 
 void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standard_error()
