@@ -1,11 +1,15 @@
 #include "batch/Batch_options.h"
 #include "batch/Batch_runner.h"
 #include "batch/Run_progress.h"
+#include "platform/file_system.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -41,18 +45,50 @@ void hold_closed_streams()
 #endif
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The private runtime folders, "homework-batch-PID-XXXXXX" in the temporary
+// folder, PID their owner's process id.
+const QString runtime_folder_prefix = QStringLiteral("homework-batch-");
+
+// Removes the private runtime folders of earlier runs whose owner no longer
+// runs: a killed run could not remove its own. Only the user's own are looked
+// at, as `own` is.
+void remove_orphaned_runtime_folders(const QString &own)
+{
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(runtime_folder_prefix + QStringLiteral("(\\d+)-\\w+")));
+    const QFileInfo own_info(own);
+    const QFileInfoList folders = QDir(own_info.path())
+                                      .entryInfoList({runtime_folder_prefix + QLatin1Char('*')},
+                                                     QDir::Dirs | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders) {
+        const QRegularExpressionMatch match = name.match(folder.fileName());
+        if (match.hasMatch() && folder.ownerId() == own_info.ownerId()
+            && folder.filePath() != own_info.filePath()
+            && !process_runs(match.captured(1).toLongLong()))
+            QDir(folder.filePath()).removeRecursively();
+    }
+}
+#endif
+
 // A GUI application looks in the user's runtime folder for a sandbox's marker
 // when it picks its platform theme. Where the session names no such folder
 // (XDG_RUNTIME_DIR unset: su, cron, a container) the toolkit makes
 // /tmp/runtime-USER and warns on standard error. A report's run gets a private
 // runtime folder of its own instead, for its life, as the XDG rules allow:
-// made with mode 0700 and removed at the end.
+// made with mode 0700 and removed at the end, or by the next run where this
+// one was killed.
 std::unique_ptr<QTemporaryDir> private_runtime_folder()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        auto folder = std::make_unique<QTemporaryDir>();
+        auto folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath())
+                .filePath(runtime_folder_prefix
+                          + QString::number(QCoreApplication::applicationPid())
+                          + QStringLiteral("-XXXXXX")));
         if (folder->isValid()) {
+            remove_orphaned_runtime_folders(folder->path());
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
             return folder;
         }

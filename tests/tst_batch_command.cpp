@@ -1,5 +1,8 @@
+#include "fixtures/folder_state.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -9,9 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <random>
 #include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -21,8 +28,6 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <vector>
 #endif
 
 namespace {
@@ -52,17 +57,23 @@ QString batch_program()
     return tests.absoluteFilePath("../../batch/" + tests.dirName() + "/" + name);
 }
 
-// The built command, in the tests' working folder or the given one, without a display and
-// without a platform chosen for it; setup may redirect its channels.
-Command run_command(const QStringList &arguments, const QString &folder = {},
-                    const Process_setup &setup = {})
+// The tests' environment without a display and without a platform chosen.
+QProcessEnvironment displayless_environment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
+    return environment;
+}
+
+// The built command, in the tests' working folder or the given one, without a display and
+// without a platform chosen for it; setup may redirect its channels.
+Command run_command(const QStringList &arguments, const QString &folder = {},
+                    const Process_setup &setup = {})
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(displayless_environment());
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     if (setup)
@@ -128,6 +139,7 @@ private slots:
     void report_waits_for_another_writer();
     void report_while_another_program_writes_one_fails();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
+    void report_after_a_killed_one_leaves_its_own_whole_set();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
 };
@@ -333,6 +345,101 @@ void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standa
     QCOMPARE(
         QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
+}
+
+void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
+{
+#ifdef Q_OS_UNIX
+    // Every run without a runtime folder, so that each makes its own in `temporary`.
+    QTemporaryDir temporary;
+    QTemporaryDir reference;
+    QVERIFY(temporary.isValid() && reference.isValid());
+    QProcessEnvironment environment = displayless_environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporary.path());
+    const QStringList killed_arguments{"--seed", "5", "--report", "."};
+    const QStringList next_arguments{"--seed", "7", "--report", "."};
+
+    // The next report's own set, made whole, and how long a report takes.
+    QElapsedTimer timer;
+    timer.start();
+    QProcess clean;
+    clean.setProcessEnvironment(environment);
+    clean.setWorkingDirectory(reference.path());
+    clean.start(batch_program(), next_arguments);
+    QVERIFY(clean.waitForFinished(60000));
+    QCOMPARE(clean.exitCode(), 0);
+    const qint64 report_ms = std::max<qint64>(timer.elapsed(), 10);
+    const QMap<QString, QByteArray> own_set =
+        folder_state(QDir(reference.path()).filePath("report"));
+    QCOMPARE(own_set.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
+
+    // Killed at random moments, mostly late, where the files are written and
+    // swapped; by SIGKILL or SIGTERM (Ctrl-C's SIGINT ends it as SIGTERM does).
+    // The lanes run side by side, each in a folder of its own.
+    constexpr int lanes = 4;
+    constexpr int kills_per_lane = 25;
+    struct Kill
+    {
+        int delay_ms;
+        bool hard;
+    };
+    std::mt19937 random(2112);
+    std::uniform_int_distribution<int> delay(int(report_ms / 4), int(report_ms * 5 / 4));
+    std::vector<std::vector<Kill>> plan(lanes);
+    for (std::vector<Kill> &kills : plan)
+        for (int i = 0; i < kills_per_lane; ++i)
+            kills.push_back({delay(random), random() % 2 == 0});
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    std::vector<QStringList> faults(lanes);
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane) {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        const QString folder = folders.back()->path();
+        threads.emplace_back([&, lane, folder] {
+            for (const Kill &kill : plan[std::size_t(lane)]) {
+                QProcess killed;
+                killed.setProcessEnvironment(environment);
+                killed.setWorkingDirectory(folder);
+                killed.start(batch_program(), killed_arguments);
+                killed.waitForStarted(30000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(kill.delay_ms));
+                if (kill.hard)
+                    killed.kill();
+                else
+                    killed.terminate();
+                killed.waitForFinished(30000);
+
+                QProcess next;
+                next.setProcessEnvironment(environment);
+                next.setWorkingDirectory(folder);
+                next.start(batch_program(), next_arguments);
+                const bool finished = next.waitForFinished(60000);
+                const QByteArray err = next.readAllStandardError();
+                const QMap<QString, QByteArray> state =
+                    folder_state(QDir(folder).filePath("report"));
+                if (!finished || next.exitCode() != 0 || !err.isEmpty() || state != own_set)
+                    faults[std::size_t(lane)].append(
+                        QString("killed after %1 ms: exit %2, %3, left %4")
+                            .arg(kill.delay_ms)
+                            .arg(next.exitCode())
+                            .arg(QString::fromUtf8(err))
+                            .arg(state.keys().join(' ')));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &lane_faults : faults)
+        QVERIFY2(lane_faults.isEmpty(), qPrintable(lane_faults.join('\n')));
+    // No runtime folder outlived its run, killed or not.
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+#else
+    QSKIP("the kills are the system's signals, made only on Unix");
+#endif
 }
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()
