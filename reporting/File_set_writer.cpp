@@ -205,12 +205,18 @@ File_set_writer::Failure file_failure(const QString &name, const QFile &file,
                           file.error() != QFileDevice::NoError ? file.errorString() : otherwise);
 }
 
+// A lock that names no owner is taken over once it is this old: a writer
+// killed between making its lock and writing its process id into it left it.
+// A lock whose owner runs is never taken over, however old: the owner holds
+// the system's lock on the file too.
+constexpr int unowned_lock_ms = 1000;
+
 // Takes the folder's lock, waiting up to `wait` for another writer; a lock
 // whose owner is gone is taken over.
 std::optional<File_set_writer::Failure> take_lock(QLockFile &lock, const QString &name,
                                                   std::chrono::milliseconds wait)
 {
-    lock.setStaleLockTime(0);
+    lock.setStaleLockTime(unowned_lock_ms);
     errno = 0;
     if (lock.tryLock(wait))
         return std::nullopt;

@@ -150,6 +150,7 @@ private slots:
     void writer_killed_at_any_step_is_settled_by_the_next();
     void second_writer_waits_for_the_first();
     void second_writer_gives_up_after_its_wait();
+    void lock_of_a_writer_killed_as_it_took_it_is_taken_over();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -506,7 +507,8 @@ void Tst_file_set_writer::second_writer_gives_up_after_its_wait()
             ++operations;
             return 0;
         },
-        std::chrono::milliseconds(300));
+        // Longer than a lock without an owner lasts: a live owner's is kept.
+        std::chrono::milliseconds(2500));
     add_next_set(second);
     const std::optional<File_set_writer::Failure> failure = second.commit();
     QVERIFY(failure);
@@ -520,6 +522,18 @@ void Tst_file_set_writer::second_writer_gives_up_after_its_wait()
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(folder_state(folder()), with_set(earlier_set, written_set(add_set)));
+}
+
+void Tst_file_set_writer::lock_of_a_writer_killed_as_it_took_it_is_taken_over()
+{
+    put(earlier_set);
+    // The lock made, its owner not yet written into it.
+    QVERIFY(write_bytes(path(u".file-set.lock"_s), QByteArray()));
+    File_set_writer writer(folder(), {}, std::chrono::milliseconds(5000));
+    add_next_set(writer);
+    const std::optional<File_set_writer::Failure> failure = writer.commit();
+    QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+    QCOMPARE(folder_state(folder()), with_set(earlier_set, written_set(add_next_set)));
 }
 
 int main(int argc, char *argv[])
