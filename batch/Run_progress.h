@@ -7,8 +7,17 @@
 // Whether the stream is a terminal, where someone watches it.
 bool is_terminal(std::FILE *stream);
 
-// "Runs done: 3 of 60, 2.4 s".
-QString progress_line(int done, int runs, double seconds);
+// One run: "Simulated:  42.0% of the test time, 5.9 s"; more: "Runs done: 3
+// of 60, the slowest at  42.0%, 2.4 s", the least advanced run under way. The
+// share is from 0 to 1; the percentage is never rounded up to a whole run.
+QString progress_line(int done, int runs, double least_share, double seconds);
+
+// What is said before work expected to take long: "homework-batch: this is
+// expected to take about 2.7 h".
+QString long_work_notice(double seconds);
+
+// Work expected to take longer than this is announced on a terminal.
+inline constexpr double long_work_seconds = 60.0;
 
 // The runs done and the time gone, on one line of a terminal written over in
 // place, once the work has taken more than a second; on a stream that is not
@@ -19,7 +28,7 @@ public:
     Run_progress(std::FILE *stream, int runs);
 
     // Called now and then, with the seconds since the work began.
-    void update(int done, double seconds);
+    void update(int done, double least_share, double seconds);
     // Ends the line, if one was written.
     void finish();
 

@@ -148,14 +148,20 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    // Long work shows how far it got on a terminal's standard error. Ctrl-C
-    // stops it at once, as the system's default for the signal does.
+    // Long work shows how far it got on a terminal's standard error, and work
+    // expected to take long says so first. Ctrl-C stops it at once, as the
+    // system's default for the signal does.
+    if (parsed.outcome == Batch_parse::Run && is_terminal(stderr)) {
+        if (const double seconds = expected_seconds(parsed.options); seconds > long_work_seconds)
+            std::fputs(long_work_notice(seconds).toUtf8().constData(), stderr);
+    }
     Run_progress progress(stderr, parsed.options.runs);
     QElapsedTimer timer;
     timer.start();
-    const Batch_outcome outcome = run_batch(QCoreApplication::arguments(), [&](int done) {
-        progress.update(done, double(timer.nsecsElapsed()) / 1e9);
-    });
+    const Batch_outcome outcome =
+        run_batch(QCoreApplication::arguments(), [&](int done, double least_share) {
+            progress.update(done, least_share, double(timer.nsecsElapsed()) / 1e9);
+        });
     progress.finish();
     QString reason;
     const bool written = put(outcome.out, stdout, reason);
