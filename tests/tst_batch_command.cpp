@@ -25,9 +25,12 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #endif
 
 namespace {
@@ -130,6 +133,8 @@ private slots:
     void runs_without_a_display();
     void a_long_run_keeps_no_records();
     void long_work_prints_no_progress_where_no_one_watches();
+    void long_work_says_so_first_on_a_terminal_data();
+    void long_work_says_so_first_on_a_terminal();
     void bad_input_gives_one_line_on_standard_error();
     void version_is_the_projects();
     void report_is_rendered_without_a_display();
@@ -181,6 +186,63 @@ void Tst_batch_command::long_work_prints_no_progress_where_no_one_watches()
     QCOMPARE(command.exit_code, 0);
     QCOMPARE(command.err, QString());
     QVERIFY(command.out.contains("\nRuns: 6, each from its own stream of the seed\n"));
+}
+
+void Tst_batch_command::long_work_says_so_first_on_a_terminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("opening");
+    // Some 2·10^11 events at 80 ns: hours.
+    QTest::newRow("a run of hours") << QStringList{
+        "--group",     "2",     "--failure-t1",    "0.001",  "--failure-nu", "1",
+        "--failure-t", "0.001", "--failure-sigma", "0.0001", "--repair-mu",  "1000000",
+        "--time",      "7"} << QByteArray("homework-batch: this is expected to take about 1.3 h\n");
+    QTest::newRow("a short run") << QStringList{"--seed", "5"} << QByteArray();
+}
+
+void Tst_batch_command::long_work_says_so_first_on_a_terminal()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, opening);
+    const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(controller >= 0 && grantpt(controller) == 0 && unlockpt(controller) == 0);
+    const QByteArray side = ptsname(controller);
+    const Process_setup on_terminal = [&](QProcess &process) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([&side] {
+            const int terminal = ::open(side.constData(), O_RDWR | O_NOCTTY);
+            termios mode;
+            if (terminal >= 0 && tcgetattr(terminal, &mode) == 0) {
+                cfmakeraw(&mode);
+                tcsetattr(terminal, TCSANOW, &mode);
+            }
+            ::dup2(terminal, STDERR_FILENO);
+        });
+    };
+    QProcess process;
+    process.setProcessEnvironment(displayless_environment());
+    on_terminal(process);
+    process.start(batch_program(), arguments);
+    QVERIFY(process.waitForStarted(30000));
+    // What reaches the terminal first, until the line ends or the run does.
+    QByteArray told;
+    pollfd ready = {controller, POLLIN, 0};
+    char buffer[256];
+    while (!told.contains('\n') && poll(&ready, 1, opening.isEmpty() ? 2000 : 30000) > 0) {
+        const ssize_t n = read(controller, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        told.append(buffer, qsizetype(n));
+    }
+    process.kill();
+    process.waitForFinished(30000);
+    ::close(controller);
+    // The notice, whole, before anything else; else nothing at all.
+    QCOMPARE(opening.isEmpty() ? told : told.left(told.indexOf('\n') + 1), opening);
+#else
+    QSKIP("a pseudo-terminal is made here only on Linux");
+#endif
 }
 
 void Tst_batch_command::bad_input_gives_one_line_on_standard_error()
