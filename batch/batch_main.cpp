@@ -2,11 +2,15 @@
 #include "batch/Batch_runner.h"
 #include "batch/Run_progress.h"
 #include "batch/grading.h"
+#include "platform/file_system.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -43,18 +47,50 @@ void hold_closed_streams()
 #endif
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The private runtime folders, "homework-batch-PID-XXXXXX" in the temporary
+// folder, PID their owner's process id.
+const QString runtime_folder_prefix = QStringLiteral("homework-batch-");
+
+// Removes the private runtime folders of earlier runs whose owner no longer
+// runs: a killed run could not remove its own. Only the user's own are looked
+// at, as `own` is.
+void remove_orphaned_runtime_folders(const QString &own)
+{
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(runtime_folder_prefix + QStringLiteral("(\\d+)-\\w+")));
+    const QFileInfo own_info(own);
+    const QFileInfoList folders = QDir(own_info.path())
+                                      .entryInfoList({runtime_folder_prefix + QLatin1Char('*')},
+                                                     QDir::Dirs | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders) {
+        const QRegularExpressionMatch match = name.match(folder.fileName());
+        if (match.hasMatch() && folder.ownerId() == own_info.ownerId()
+            && folder.filePath() != own_info.filePath()
+            && !process_runs(match.captured(1).toLongLong()))
+            QDir(folder.filePath()).removeRecursively();
+    }
+}
+#endif
+
 // A GUI application looks in the user's runtime folder for a sandbox's marker
 // when it picks its platform theme. Where the session names no such folder
 // (XDG_RUNTIME_DIR unset: su, cron, a container) the toolkit makes
 // /tmp/runtime-USER and warns on standard error. A report's run gets a private
 // runtime folder of its own instead, for its life, as the XDG rules allow:
-// made with mode 0700 and removed at the end.
+// made with mode 0700 and removed at the end, or by the next run where this
+// one was killed.
 std::unique_ptr<QTemporaryDir> private_runtime_folder()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        auto folder = std::make_unique<QTemporaryDir>();
+        auto folder = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath())
+                .filePath(runtime_folder_prefix
+                          + QString::number(QCoreApplication::applicationPid())
+                          + QStringLiteral("-XXXXXX")));
         if (folder->isValid()) {
+            remove_orphaned_runtime_folders(folder->path());
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
             return folder;
         }
@@ -62,6 +98,16 @@ std::unique_ptr<QTemporaryDir> private_runtime_folder()
 #endif
     return nullptr;
 }
+
+// The platform a report paints on, whatever QT_QPA_PLATFORM says: an inherited
+// xcb without a display, or a name the toolkit lacks, would abort the command.
+// Offscreen needs no display and takes its fonts from fontconfig; on Windows
+// it has no fonts, and the windows platform paints without showing a window.
+#ifdef Q_OS_WIN
+constexpr char batch_platform[] = "windows";
+#else
+constexpr char batch_platform[] = "offscreen";
+#endif
 
 // Writes the whole text and flushes it; false when that failed, with the reason.
 bool put(const QString &text, std::FILE *stream, QString &reason)
@@ -91,22 +137,26 @@ int main(int argc, char *argv[])
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     // Only a report paints (its histograms), so only a report needs a GUI
-    // application; the offscreen platform spares it a display.
+    // application, on batch_platform whatever the session names.
     const Batch_parse parsed = parse_batch_options(arguments);
     const bool paints = parsed.outcome == Batch_parse::Run && !parsed.options.report_dir.isEmpty();
     std::unique_ptr<QTemporaryDir> runtime_folder;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
         runtime_folder = private_runtime_folder();
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", batch_platform);
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    // Long work shows how far it got on a terminal's standard error. Ctrl-C
-    // stops it at once, as the system's default for the signal does.
+    // Long work shows how far it got on a terminal's standard error, and work
+    // expected to take long says so first. Ctrl-C stops it at once, as the
+    // system's default for the signal does.
+    if (parsed.outcome == Batch_parse::Run && is_terminal(stderr)) {
+        if (const double seconds = expected_seconds(parsed.options); seconds > long_work_seconds)
+            std::fputs(long_work_notice(seconds).toUtf8().constData(), stderr);
+    }
     Run_progress progress(stderr, parsed.options.runs);
     QElapsedTimer timer;
     timer.start();
@@ -114,13 +164,14 @@ int main(int argc, char *argv[])
     std::optional<Run_progress> rows_progress;
     const Batch_outcome outcome =
         parsed.options.variants_file.isEmpty()
-            ? run_batch(
-                QCoreApplication::arguments(),
-                [&](int done) { progress.update(done, double(timer.nsecsElapsed()) / 1e9); })
+            ? run_batch(QCoreApplication::arguments(),
+                        [&](int done, double least_share) {
+                            progress.update(done, least_share, double(timer.nsecsElapsed()) / 1e9);
+                        })
             : run_grading(QCoreApplication::arguments(), [&](int done, int rows) {
                   if (!rows_progress)
-                      rows_progress.emplace(stderr, rows);
-                  rows_progress->update(done, double(timer.nsecsElapsed()) / 1e9);
+                      rows_progress.emplace(stderr, rows, Run_progress::Counted::rows);
+                  rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
               });
     progress.finish();
     if (rows_progress)

@@ -56,6 +56,11 @@ QString write_report(const Batch_options &options, const Figures &figures,
                         templates, out.path(), pictures);
     if (outcome.kind == Report_outcome::Kind::Written)
         return out.filePath(report_document_name);
+    if (outcome.kind == Report_outcome::Kind::Busy) {
+        error = "homework-batch: report not written: another program is writing a report in "
+                + out.filePath(report_folder_name);
+        return {};
+    }
     // The fragment's bare name, and the folder it was looked for in.
     const bool fragment = outcome.kind == Report_outcome::Kind::Read_error;
     error =

@@ -86,7 +86,12 @@ void Dialog_report::report()
         return;
     }
     const QString failure = failure_text(outcome.kind);
-    QMessageBox::critical(this, failure, failure + QLatin1Char(' ') + file);
+    // Another program's report: there is no file of this one to name.
+    const QString text =
+        outcome.kind == Report_outcome::Kind::Busy ? failure : failure + QLatin1Char(' ') + file;
+    QMessageBox box(QMessageBox::Critical, failure, text, QMessageBox::Ok, this);
+    box.setInformativeText(failure_reason_text(outcome));
+    box.exec();
 }
 
 void Dialog_report::offer_remembered()

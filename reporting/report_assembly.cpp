@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -141,14 +142,41 @@ QString failure_text(Report_outcome::Kind kind)
         return u"Ошибка чтения файла"_s;
     case Report_outcome::Kind::Write_error:
         return u"Ошибка при записи файла"_s;
+    case Report_outcome::Kind::Busy:
+        return u"Отчёт уже записывается другой программой"_s;
     }
     return {};
+}
+
+QString failure_reason_text(const Report_outcome &outcome)
+{
+    // The message itself says why.
+    if (outcome.kind == Report_outcome::Kind::Busy)
+        return {};
+    switch (outcome.error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return u"на диске нет места"_s;
+    case EACCES:
+    case EPERM:
+        return u"нет прав на запись"_s;
+    case EBUSY:
+#ifdef ETXTBSY
+    case ETXTBSY:
+#endif
+        return u"файл занят другой программой"_s;
+    default:
+        return outcome.reason;
+    }
 }
 
 Report_outcome assemble_report(const Report_details &details, const Assignment &a,
                                const Report_figures &figures, const QString &fragment_dir,
                                const QString &output_dir, const QList<Report_picture> &pictures,
-                               const File_set_writer::Fault &fault)
+                               const File_set_writer::Fault &fault,
+                               std::chrono::milliseconds lock_wait)
 {
     const QString folder = QDir(output_dir).filePath(report_folder_name);
     if (!QFileInfo(folder).isDir())
@@ -159,12 +187,15 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         return {Report_outcome::Kind::Read_error, failed, {}};
 
     // The pictures go in place first, the document last.
-    File_set_writer writer(folder, fault);
+    File_set_writer writer(folder, fault, lock_wait);
     for (const Report_picture &picture : pictures)
         writer.add_png(picture.name, picture.image);
     writer.add(QFileInfo(report_document_name).fileName(), document->toUtf8());
-    if (const std::optional<File_set_writer::Failure> failure = writer.commit())
+    if (const std::optional<File_set_writer::Failure> failure = writer.commit()) {
+        if (failure->busy)
+            return {Report_outcome::Kind::Busy, report_folder_name, failure->reason, 0};
         return {Report_outcome::Kind::Write_error, report_folder_name + u"/"_s + failure->name,
-                failure->reason};
-    return {Report_outcome::Kind::Written, {}, {}};
+                failure->reason, failure->error};
+    }
+    return {Report_outcome::Kind::Written, {}, {}, 0};
 }

@@ -124,7 +124,8 @@ void Form_grafiki::drawGrafiki()
     if (background)
         return;
     const Assignment assignment = Assignment::from_store();
-    const Run_mode mode = run_mode(expected_events(assignment), seconds_per_event);
+    const Run_mode mode = run_mode(expected_events(assignment),
+                                   seconds_per_event.value_or(run_seconds_per_event(assignment)));
     if (mode == Run_mode::Background) {
         start_background_run(assignment);
         return;

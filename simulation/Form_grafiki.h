@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Background_run;
 class Dialog_report;
@@ -99,7 +100,8 @@ private:
     Grafik_frame *frame_vosst;
     // The dialog opened last, while it is open: a closed one is freed at once.
     QPointer<Dialog_report> report_dialog;
-    double seconds_per_event = run_seconds_per_event;
+    // Unset: run_seconds_per_event of the assignment run.
+    std::optional<double> seconds_per_event;
     // The run going on its own thread, its progress dialog (owned by this
     // window) and its bar (owned by the dialog), and its test time.
     std::unique_ptr<Background_run> background;

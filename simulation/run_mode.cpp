@@ -9,3 +9,8 @@ Run_mode run_mode(double expected_events, double seconds_per_event)
         return Run_mode::Wait_cursor;
     return Run_mode::Background;
 }
+
+double run_seconds_per_event(const Assignment &assignment)
+{
+    return assignment.fixed_laws() ? fixed_laws_seconds_per_event : shared_laws_seconds_per_event;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Assignment.h"
+
 // How the results window runs an assignment, by the time it is expected to
 // take: at once; at once under a wait cursor; or on a thread of its own
 // behind a progress dialog that can cancel it.
@@ -11,9 +13,14 @@ inline constexpr double immediate_run_seconds = 0.2;
 inline constexpr double wait_cursor_run_seconds = 2.0;
 
 // The cost of one event of a run that keeps its records, as
-// simulation_with_records measures it for the slowest laws, so that no long
-// run is taken for a short one. Weibull laws are drawn untabled only in runs
-// too short to repay a table, far below the thresholds.
-inline constexpr double run_seconds_per_event = 40e-9;
+// simulation_with_records measures it for the slowest laws of each kind of
+// run, so that no long run is taken for a short one: where every element
+// enters a state under one law its periods are tabled or drawn in blocks;
+// under fixed laws the elements' failure laws differ, and Weibull periods are
+// drawn one by one.
+inline constexpr double shared_laws_seconds_per_event = 40e-9;
+inline constexpr double fixed_laws_seconds_per_event = 80e-9;
+
+double run_seconds_per_event(const Assignment &assignment);
 
 Run_mode run_mode(double expected_events, double seconds_per_event);

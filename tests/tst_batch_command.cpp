@@ -1,27 +1,37 @@
+#include "fixtures/folder_state.h"
 #include "fixtures/text_lines.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <vector>
+#include <termios.h>
 #endif
 
 namespace {
@@ -55,17 +65,23 @@ QString batch_program()
     return tests.absoluteFilePath(name);
 }
 
-// The built command, in the tests' working folder or the given one, without a display and
-// without a platform chosen for it; setup may redirect its channels.
-Command run_command(const QStringList &arguments, const QString &folder = {},
-                    const Process_setup &setup = {})
+// The tests' environment without a display and without a platform chosen.
+QProcessEnvironment displayless_environment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
+    return environment;
+}
+
+// The built command, in the tests' working folder or the given one, without a display and
+// without a platform chosen for it; setup may redirect its channels.
+Command run_command(const QStringList &arguments, const QString &folder = {},
+                    const Process_setup &setup = {})
+{
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(displayless_environment());
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
     if (setup)
@@ -123,11 +139,18 @@ private slots:
     void runs_without_a_display();
     void a_long_run_keeps_no_records();
     void long_work_prints_no_progress_where_no_one_watches();
+    void long_work_says_so_first_on_a_terminal_data();
+    void long_work_says_so_first_on_a_terminal();
     void bad_input_gives_one_line_on_standard_error();
     void version_is_the_projects();
     void report_is_rendered_without_a_display();
+    void report_ignores_the_inherited_platform_data();
+    void report_ignores_the_inherited_platform();
     void report_from_an_empty_folder_uses_the_builtin_fragments();
+    void report_waits_for_another_writer();
+    void report_while_another_program_writes_one_fails();
     void report_without_a_runtime_folder_prints_nothing_on_standard_error();
+    void report_after_a_killed_one_leaves_its_own_whole_set();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
 };
@@ -171,6 +194,63 @@ void Tst_batch_command::long_work_prints_no_progress_where_no_one_watches()
     QVERIFY(command.out.contains("\nRuns: 6, each from its own stream of the seed\n"));
 }
 
+void Tst_batch_command::long_work_says_so_first_on_a_terminal_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("opening");
+    // Some 2·10^11 events at 80 ns: hours.
+    QTest::newRow("a run of hours") << QStringList{
+        "--group",     "2",     "--failure-t1",    "0.001",  "--failure-nu", "1",
+        "--failure-t", "0.001", "--failure-sigma", "0.0001", "--repair-mu",  "1000000",
+        "--time",      "7"} << QByteArray("homework-batch: this is expected to take about 1.3 h\n");
+    QTest::newRow("a short run") << QStringList{"--seed", "5"} << QByteArray();
+}
+
+void Tst_batch_command::long_work_says_so_first_on_a_terminal()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, opening);
+    const int controller = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(controller >= 0 && grantpt(controller) == 0 && unlockpt(controller) == 0);
+    const QByteArray side = ptsname(controller);
+    const Process_setup on_terminal = [&](QProcess &process) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setChildProcessModifier([&side] {
+            const int terminal = ::open(side.constData(), O_RDWR | O_NOCTTY);
+            termios mode;
+            if (terminal >= 0 && tcgetattr(terminal, &mode) == 0) {
+                cfmakeraw(&mode);
+                tcsetattr(terminal, TCSANOW, &mode);
+            }
+            ::dup2(terminal, STDERR_FILENO);
+        });
+    };
+    QProcess process;
+    process.setProcessEnvironment(displayless_environment());
+    on_terminal(process);
+    process.start(batch_program(), arguments);
+    QVERIFY(process.waitForStarted(30000));
+    // What reaches the terminal first, until the line ends or the run does.
+    QByteArray told;
+    pollfd ready = {controller, POLLIN, 0};
+    char buffer[256];
+    while (!told.contains('\n') && poll(&ready, 1, opening.isEmpty() ? 2000 : 30000) > 0) {
+        const ssize_t n = read(controller, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        told.append(buffer, qsizetype(n));
+    }
+    process.kill();
+    process.waitForFinished(30000);
+    ::close(controller);
+    // The notice, whole, before anything else; else nothing at all.
+    QCOMPARE(opening.isEmpty() ? told : told.left(told.indexOf('\n') + 1), opening);
+#else
+    QSKIP("a pseudo-terminal is made here only on Linux");
+#endif
+}
+
 void Tst_batch_command::bad_input_gives_one_line_on_standard_error()
 {
     const Command command = run_command({"--time", "9"});
@@ -201,6 +281,35 @@ void Tst_batch_command::report_is_rendered_without_a_display()
     QVERIFY(QFile(document).size() > 0);
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/1.png")));
     QVERIFY(QFile::exists(QDir(work.path()).filePath("report/2.png")));
+}
+
+void Tst_batch_command::report_ignores_the_inherited_platform_data()
+{
+    QTest::addColumn<QString>("platform");
+    // A desktop user's session over ssh: xcb named, no display to reach.
+    QTest::newRow("xcb without a display") << "xcb";
+    QTest::newRow("a platform the toolkit lacks") << "no-such-platform";
+}
+
+void Tst_batch_command::report_ignores_the_inherited_platform()
+{
+    QFETCH(QString, platform);
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Process_setup inherited = [&](QProcess &process) {
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert("QT_QPA_PLATFORM", platform);
+        process.setProcessEnvironment(environment);
+    };
+    const Command command =
+        run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path(), inherited);
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    const QDir report(QDir(work.path()).filePath("report"));
+    QCOMPARE(report.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+    QVERIFY(QFile(report.filePath("report.htm")).size() > 0);
+    QCOMPARE(QImage(report.filePath("1.png")).size(), QSize(700, 420));
 }
 
 void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
@@ -234,6 +343,56 @@ void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
     QCOMPARE(QImage(report.filePath("logic3.png")).isNull(), false);
 }
 
+// The report folder's lock, as a writer of another program holds it.
+QString writers_lock(const QString &report_folder)
+{
+    return QDir(report_folder).filePath(".file-set.lock");
+}
+
+void Tst_batch_command::report_waits_for_another_writer()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && QDir(work.path()).mkdir("report"));
+    const QString report = QDir(work.path()).filePath("report");
+    QLockFile other(writers_lock(report));
+    QVERIFY(other.tryLock(0));
+    // The other lets go while the command waits for it.
+    std::thread letting_go([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        other.unlock();
+    });
+    const Command command =
+        run_command({"--seed", "5", "--group", "2", "--report", "."}, work.path());
+    letting_go.join();
+    QCOMPARE(command.exit_code, 0);
+    QCOMPARE(command.err, QString());
+    QCOMPARE(
+        QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+}
+
+void Tst_batch_command::report_while_another_program_writes_one_fails()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid() && QDir(work.path()).mkdir("report"));
+    const QString report = QDir(work.path()).filePath("report");
+    QFile earlier(QDir(report).filePath("report.htm"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier report") == 14);
+    earlier.close();
+    QLockFile other(writers_lock(report));
+    QVERIFY(other.tryLock(0));
+    const Command command = run_command({"--seed", "5", "--report", "."}, work.path());
+    QCOMPARE(command.exit_code, 1);
+    QCOMPARE(command.err,
+             "homework-batch: report not written: another program is writing a report in " + report
+                 + "\n");
+    QCOMPARE(
+        QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{".file-set.lock", "report.htm"}));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier report"));
+}
+
 void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standard_error()
 {
     QTemporaryDir work;
@@ -254,6 +413,101 @@ void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standa
     QCOMPARE(
         QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
+}
+
+void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
+{
+#ifdef Q_OS_UNIX
+    // Every run without a runtime folder, so that each makes its own in `temporary`.
+    QTemporaryDir temporary;
+    QTemporaryDir reference;
+    QVERIFY(temporary.isValid() && reference.isValid());
+    QProcessEnvironment environment = displayless_environment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", temporary.path());
+    const QStringList killed_arguments{"--seed", "5", "--report", "."};
+    const QStringList next_arguments{"--seed", "7", "--report", "."};
+
+    // The next report's own set, made whole, and how long a report takes.
+    QElapsedTimer timer;
+    timer.start();
+    QProcess clean;
+    clean.setProcessEnvironment(environment);
+    clean.setWorkingDirectory(reference.path());
+    clean.start(batch_program(), next_arguments);
+    QVERIFY(clean.waitForFinished(60000));
+    QCOMPARE(clean.exitCode(), 0);
+    const qint64 report_ms = std::max<qint64>(timer.elapsed(), 10);
+    const QMap<QString, QByteArray> own_set =
+        folder_state(QDir(reference.path()).filePath("report"));
+    QCOMPARE(own_set.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
+
+    // Killed at random moments, mostly late, where the files are written and
+    // swapped; by SIGKILL or SIGTERM (Ctrl-C's SIGINT ends it as SIGTERM does).
+    // The lanes run side by side, each in a folder of its own.
+    constexpr int lanes = 4;
+    constexpr int kills_per_lane = 25;
+    struct Kill
+    {
+        int delay_ms;
+        bool hard;
+    };
+    std::mt19937 random(2112);
+    std::uniform_int_distribution<int> delay(int(report_ms / 4), int(report_ms * 5 / 4));
+    std::vector<std::vector<Kill>> plan(lanes);
+    for (std::vector<Kill> &kills : plan)
+        for (int i = 0; i < kills_per_lane; ++i)
+            kills.push_back({delay(random), random() % 2 == 0});
+
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    std::vector<QStringList> faults(lanes);
+    std::vector<std::thread> threads;
+    for (int lane = 0; lane < lanes; ++lane) {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        const QString folder = folders.back()->path();
+        threads.emplace_back([&, lane, folder] {
+            for (const Kill &kill : plan[std::size_t(lane)]) {
+                QProcess killed;
+                killed.setProcessEnvironment(environment);
+                killed.setWorkingDirectory(folder);
+                killed.start(batch_program(), killed_arguments);
+                killed.waitForStarted(30000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(kill.delay_ms));
+                if (kill.hard)
+                    killed.kill();
+                else
+                    killed.terminate();
+                killed.waitForFinished(30000);
+
+                QProcess next;
+                next.setProcessEnvironment(environment);
+                next.setWorkingDirectory(folder);
+                next.start(batch_program(), next_arguments);
+                const bool finished = next.waitForFinished(60000);
+                const QByteArray err = next.readAllStandardError();
+                const QMap<QString, QByteArray> state =
+                    folder_state(QDir(folder).filePath("report"));
+                if (!finished || next.exitCode() != 0 || !err.isEmpty() || state != own_set)
+                    faults[std::size_t(lane)].append(
+                        QString("killed after %1 ms: exit %2, %3, left %4")
+                            .arg(kill.delay_ms)
+                            .arg(next.exitCode())
+                            .arg(QString::fromUtf8(err))
+                            .arg(state.keys().join(' ')));
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &lane_faults : faults)
+        QVERIFY2(lane_faults.isEmpty(), qPrintable(lane_faults.join('\n')));
+    // No runtime folder outlived its run, killed or not.
+    QCOMPARE(
+        QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+#else
+    QSKIP("the kills are the system's signals, made only on Unix");
+#endif
 }
 
 void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1_data()

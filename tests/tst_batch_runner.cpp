@@ -4,6 +4,8 @@
 #include "model/Random_stream.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"
+#include "simulation/expected_events.h"
+#include "simulation/run_mode.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,10 @@ private slots:
     void output_is_the_same_on_any_number_of_threads_data();
     void output_is_the_same_on_any_number_of_threads();
     void threads_are_started_for_work_worth_them();
+    void one_run_tells_the_simulated_time_it_reached();
+    void results_are_the_same_with_progress_told_data();
+    void results_are_the_same_with_progress_told();
+    void expected_seconds_count_the_rounds_of_runs();
     void report_is_the_same_on_any_number_of_threads();
     void progress_is_told_on_the_calling_thread();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
@@ -271,17 +277,81 @@ void Tst_batch_runner::progress_is_told_on_the_calling_thread()
     assignment.test_time = 1e7;
     QList<int> told;
     bool elsewhere = false;
+    bool shares_in_range = true;
+    double last_share = 0;
     const QThread *caller = QThread::currentThread();
-    const QList<Run_summary> runs = run_replications(assignment, 5, 4, 2, nullptr, [&](int done) {
-        told.append(done);
-        elsewhere = elsewhere || QThread::currentThread() != caller;
-    });
+    const QList<Run_summary> runs =
+        run_replications(assignment, 5, 4, 2, nullptr, [&](int done, double least_share) {
+            told.append(done);
+            elsewhere = elsewhere || QThread::currentThread() != caller;
+            shares_in_range = shares_in_range && least_share >= 0 && least_share <= 1;
+            last_share = least_share;
+        });
+    QVERIFY(shares_in_range);
+    QCOMPARE(last_share, 1.0);
     QCOMPARE(runs.size(), 4);
     QVERIFY(!elsewhere);
     QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
     QCOMPARE(told.last(), 4);
     QVERIFY(std::is_sorted(told.begin(), told.end()));
     QVERIFY(told.first() < 4);
+}
+
+void Tst_batch_runner::one_run_tells_the_simulated_time_it_reached()
+{
+    // One run of some 1.8·10^7 events: told several times on the way.
+    Assignment assignment = Assignment::of_group(1);
+    assignment.params[STAGE_BEZOTKAZ].liambda = assignment.params[STAGE_VOSST].liambda = 0.1;
+    assignment.test_time = 3e7;
+    QList<double> shares;
+    run_replications(assignment, 5, 1, 1, nullptr,
+                     [&](int, double least_share) { shares.append(least_share); });
+    QVERIFY2(shares.size() >= 3, qPrintable(QString::number(shares.size())));
+    QVERIFY(std::is_sorted(shares.begin(), shares.end()));
+    QCOMPARE(shares.last(), 1.0);
+    // On the way: more than nothing, less than the whole test time.
+    QVERIFY(std::any_of(shares.begin(), shares.end(), [](double s) { return s > 0 && s < 1; }));
+}
+
+void Tst_batch_runner::results_are_the_same_with_progress_told_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("one run") << QStringList{"--seed", "3", "--time", "7", "--json"};
+    QTest::newRow("runs on threads")
+        << QStringList{"--seed", "3", "--runs", "6", "--threads", "3", "--json"};
+}
+
+void Tst_batch_runner::results_are_the_same_with_progress_told()
+{
+    QFETCH(QStringList, arguments);
+    arguments.prepend("homework-batch");
+    const Batch_outcome quiet = run_batch(arguments);
+    int told = 0;
+    const Batch_outcome followed = run_batch(arguments, [&](int, double) { ++told; });
+    QCOMPARE(quiet.exit_code, 0);
+    QVERIFY(told > 0);
+    QCOMPARE(followed.out, quiet.out);
+    QCOMPARE(followed.err, quiet.err);
+}
+
+void Tst_batch_runner::expected_seconds_count_the_rounds_of_runs()
+{
+    // Group 1 at rate 0.1 both ways over 10^5 h: some 6·10^4 events a run.
+    Batch_options options;
+    options.assignment = Assignment::of_group(1);
+    options.assignment.params[STAGE_BEZOTKAZ].liambda =
+        options.assignment.params[STAGE_VOSST].liambda = 0.1;
+    options.assignment.test_time = 1e5;
+    options.runs = 1;
+    options.threads = 4;
+    const double one = expected_seconds(options);
+    QCOMPARE(one, expected_events(normalised(options.assignment))
+                      * run_seconds_per_event(normalised(options.assignment)));
+    // 60 runs on 4 threads: 15 rounds.
+    options.runs = 60;
+    QCOMPARE(expected_seconds(options), 15 * one);
+    options.threads = 1;
+    QCOMPARE(expected_seconds(options), 60 * one);
 }
 
 void Tst_batch_runner::threads_are_started_for_work_worth_them()

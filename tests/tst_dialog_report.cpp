@@ -7,6 +7,7 @@
 #include "model/Task_params.h"
 #include "model/random_source.h"
 #include "reporting/Dialog_report.h"
+#include "reporting/File_set_writer.h"
 #include "reporting/logic_scheme.h"
 #include "reporting/report_place.h"
 #include "simulation/Form_grafiki.h"
@@ -30,7 +31,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -187,6 +191,7 @@ private slots:
     void teachers_structure_picture_is_kept();
     void failures_data();
     void failures();
+    void report_while_another_program_writes_one_says_so();
 
     void report_outside_a_prepared_folder_goes_to_the_work_folder_data();
     void report_outside_a_prepared_folder_goes_to_the_work_folder();
@@ -448,6 +453,7 @@ void Tst_dialog_report::failures_data()
     QTest::addColumn<Folder_change>("change");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informative");
     const auto remove = [](const QString &name) {
         return Folder_change([name](QDir work) {
             QVERIFY(work.remove(name) || QDir(work.filePath(name)).removeRecursively());
@@ -459,24 +465,28 @@ void Tst_dialog_report::failures_data()
             QVERIFY(work.mkdir(name));
         });
     };
-    QTest::newRow("no report folder") << remove(u"report"_s) << u"Ошибка при открытии файла"_s
-                                      << u"Ошибка при открытии файла report/report.htm"_s;
+    QTest::newRow("no report folder")
+        << remove(u"report"_s) << u"Ошибка при открытии файла"_s
+        << u"Ошибка при открытии файла report/report.htm"_s << QString();
     QTest::newRow("missing fragment")
         << remove(u"report8_table1-2_r_b.txt"_s) << u"Ошибка чтения файла"_s
-        << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s;
+        << u"Ошибка чтения файла report8_table1-2_r_b.txt"_s << QString();
     QTest::newRow("fragment is a folder") << Folder_change([](QDir work) {
         QVERIFY(work.remove(u"report5_zadanie.txt"_s));
         QVERIFY(work.mkdir(u"report5_zadanie.txt"_s));
-    }) << u"Ошибка чтения файла"_s << u"Ошибка чтения файла report5_zadanie.txt"_s;
+    }) << u"Ошибка чтения файла"_s << u"Ошибка чтения файла report5_zadanie.txt"_s
+                                          << QString();
+    // A write failure says why below the file's name.
     QTest::newRow("document is a folder")
         << make_folder(u"report/report.htm"_s) << u"Ошибка при записи файла"_s
-        << u"Ошибка при записи файла report/report.htm"_s;
+        << u"Ошибка при записи файла report/report.htm"_s << u"is not a regular file"_s;
     QTest::newRow("picture is a folder")
         << make_folder(u"report/2.png"_s) << u"Ошибка при записи файла"_s
-        << u"Ошибка при записи файла report/2.png"_s;
+        << u"Ошибка при записи файла report/2.png"_s << u"is not a regular file"_s;
     QTest::newRow("structure picture is a folder")
         << Folder_change([](QDir work) { QVERIFY(work.mkdir(u"report/logic1.png"_s)); })
-        << u"Ошибка при записи файла"_s << u"Ошибка при записи файла report/logic1.png"_s;
+        << u"Ошибка при записи файла"_s << u"Ошибка при записи файла report/logic1.png"_s
+        << u"is not a regular file"_s;
 }
 
 void Tst_dialog_report::failures()
@@ -484,6 +494,7 @@ void Tst_dialog_report::failures()
     QFETCH(Folder_change, change);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QString, informative);
     const QDir work_dir(work->path());
     // An earlier report, which a failed one leaves as it was.
     for (const QString &name : {u"report.htm"_s, u"1.png"_s, u"2.png"_s})
@@ -500,7 +511,45 @@ void Tst_dialog_report::failures()
     QCOMPARE(use.box.icon, QMessageBox::Critical);
     QCOMPARE(use.box.title, title);
     QCOMPARE(use.box.text, QDir::toNativeSeparators(text));
+    QCOMPARE(use.box.informative, informative);
     QCOMPARE(folder_state(work->filePath(u"report"_s)), before);
+}
+
+void Tst_dialog_report::report_while_another_program_writes_one_says_so()
+{
+    const QString report = work->filePath(u"report"_s);
+    for (const QString &name : {u"report.htm"_s, u"1.png"_s, u"2.png"_s})
+        QVERIFY(write_bytes(QDir(report).filePath(name), "earlier " + name.toUtf8()));
+    // Another writer holds the folder at its journal, for all of the dialog's wait.
+    std::atomic<bool> holding{false};
+    std::atomic<bool> release{false};
+    std::thread other([&] {
+        File_set_writer writer(report, [&](File_set_writer::Step step, const QString &) {
+            if (step == File_set_writer::Step::Journal) {
+                holding = true;
+                while (!release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            return 0;
+        });
+        writer.add(u"report.htm"_s, "the other program's report");
+        writer.commit();
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const QMap<QString, QByteArray> held = folder_state(report);
+
+    const Dialog_use use = use_dialog(*results, press_ok);
+    const QMap<QString, QByteArray> after_the_box = folder_state(report);
+    release = true;
+    other.join();
+    QVERIFY(use.box.shown);
+    QCOMPARE(use.box.icon, QMessageBox::Critical);
+    QCOMPARE(use.box.text, u"Отчёт уже записывается другой программой"_s);
+    QCOMPARE(use.box.informative, QString());
+    // Nothing of the other's was touched, and its report went in whole.
+    QCOMPARE(after_the_box, held);
+    QCOMPARE(read_file(QDir(report).filePath(u"report.htm"_s)), "the other program's report");
 }
 
 void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder_data()

@@ -10,8 +10,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -54,6 +63,68 @@ struct Operation
     QString name;
 };
 
+// The set that follows a killed writer's.
+const QByteArray next_document = "<html>the next report</html>";
+
+void add_next_set(File_set_writer &writer)
+{
+    writer.add_png(u"1.png"_s, picture(Qt::blue));
+    writer.add_png(u"2.png"_s, picture(Qt::yellow));
+    writer.add(u"report.htm"_s, next_document);
+}
+
+// The test program started again as a writer of add_set's set in a folder:
+// killed, as by the system, before its operation number N; or holding the
+// folder at its journal until a file appears.
+const char killed_writer[] = "--killed-writer";
+const char holding_writer[] = "--holding-writer";
+
+int run_child_writer(const QString &role, const QString &folder, const QString &argument)
+{
+    File_set_writer::Fault fault;
+    int count = 0;
+    if (role == QLatin1StringView(killed_writer)) {
+        const int kill_at = argument.toInt();
+        fault = [&count, kill_at](Step, const QString &) {
+            if (count++ == kill_at)
+                std::_Exit(9); // no clean-up, as after SIGKILL
+            return 0;
+        };
+    } else {
+        fault = [&](Step step, const QString &) {
+            if (step == Step::Journal) {
+                std::fputs("holding\n", stdout);
+                std::fflush(stdout);
+                while (!QFileInfo::exists(argument))
+                    QThread::msleep(10);
+            }
+            return 0;
+        };
+    }
+    File_set_writer writer(folder, fault);
+    add_set(writer);
+    return writer.commit() ? 1 : 0;
+}
+
+// What the folder holds with `set` written over `before`.
+State with_set(State before, const State &set)
+{
+    for (auto entry = set.begin(); entry != set.end(); ++entry)
+        before[entry.key()] = entry.value();
+    return before;
+}
+
+// add_set's and add_next_set's files as written.
+State written_set(void (*add)(File_set_writer &))
+{
+    QTemporaryDir scratch;
+    File_set_writer writer(scratch.path());
+    add(writer);
+    if (writer.commit())
+        return {};
+    return folder_state(scratch.path());
+}
+
 } // namespace
 
 class Tst_file_set_writer : public QObject
@@ -73,11 +144,34 @@ private slots:
     void picture_that_cannot_be_encoded_fails_the_set();
     void missing_folder_fails_the_set();
     void unwritable_folder_keeps_the_earlier_set();
+    void failure_gives_the_systems_reason_data();
+    void failure_gives_the_systems_reason();
+    void writer_killed_at_any_step_is_settled_by_the_next_data();
+    void writer_killed_at_any_step_is_settled_by_the_next();
+    void second_writer_waits_for_the_first();
+    void second_writer_gives_up_after_its_wait();
+    void lock_of_a_writer_killed_as_it_took_it_is_taken_over();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
     QString folder() const { return dir->path(); }
     QString path(const QString &name) const { return dir->filePath(name); }
+    // Over the earlier set, a writer of add_set's set in another process,
+    // holding the folder at its journal until the file returned appears.
+    QString start_holding_writer(QProcess &first)
+    {
+        put(earlier_set);
+        control = std::make_unique<QTemporaryDir>();
+        const QString release = control->filePath(u"release"_s);
+        first.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(holding_writer), folder(), release});
+        [&] {
+            QVERIFY(first.waitForReadyRead(30000));
+            QCOMPARE(first.readLine(), QByteArray("holding\n"));
+        }();
+        return release;
+    }
+    std::unique_ptr<QTemporaryDir> control;
     void put(const State &state)
     {
         for (auto entry = state.begin(); entry != state.end(); ++entry)
@@ -166,7 +260,8 @@ void Tst_file_set_writer::any_failed_operation_leaves_the_folder_as_it_was()
     }
     // Three files written, each then put in place; an earlier one set aside first.
     const qsizetype earlier_count = before.size() - before.count(u"notes.txt"_s);
-    QCOMPARE(operations.size(), 3 * 3 + 3 + earlier_count);
+    // The journal once, between the writing and the first rename.
+    QCOMPARE(operations.size(), 3 * 3 + 1 + 3 + earlier_count);
     const bool sets_aside =
         std::any_of(operations.begin(), operations.end(),
                     [](const Operation &o) { return o.step == Step::Set_aside; });
@@ -178,7 +273,8 @@ void Tst_file_set_writer::any_failed_operation_leaves_the_folder_as_it_was()
         init();
         put(before);
         qsizetype count = 0;
-        File_set_writer writer(folder(), [&](Step, const QString &) { return count++ == failed; });
+        File_set_writer writer(folder(),
+                               [&](Step, const QString &) { return count++ == failed ? EIO : 0; });
         add_set(writer);
         const std::optional<File_set_writer::Failure> failure = writer.commit();
         QVERIFY2(failure, qPrintable(row));
@@ -282,5 +378,174 @@ void Tst_file_set_writer::unwritable_folder_keeps_the_earlier_set()
     QCOMPARE(folder_state(folder()), earlier_set);
 }
 
-QTEST_GUILESS_MAIN(Tst_file_set_writer)
+void Tst_file_set_writer::failure_gives_the_systems_reason_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("error");
+    QTest::newRow("full disk at the write") << Step::Write << ENOSPC;
+    QTest::newRow("full disk at the flush") << Step::Flush << ENOSPC;
+    QTest::newRow("no permission to create") << Step::Create << EACCES;
+    QTest::newRow("no permission to rename") << Step::Put_in_place << EACCES;
+    QTest::newRow("input/output error at the journal") << Step::Journal << EIO;
+    QTest::newRow("input/output error setting aside") << Step::Set_aside << EIO;
+}
+
+void Tst_file_set_writer::failure_gives_the_systems_reason()
+{
+    QFETCH(Step, step);
+    QFETCH(int, error);
+    put(earlier_set);
+    File_set_writer writer(folder(), [&](Step at, const QString &name) {
+        return at == step && (step == Step::Journal || name == u"2.png"_s) ? error : 0;
+    });
+    add_set(writer);
+    const std::optional<File_set_writer::Failure> failure = writer.commit();
+    QVERIFY(failure);
+    QCOMPARE(failure->name, step == Step::Journal ? u"1.png"_s : u"2.png"_s);
+    QCOMPARE(failure->error, error);
+    QCOMPARE(failure->reason, qt_error_string(error));
+    QVERIFY(!failure->busy);
+    QCOMPARE(folder_state(folder()), earlier_set);
+}
+
+void Tst_file_set_writer::writer_killed_at_any_step_is_settled_by_the_next_data()
+{
+    QTest::addColumn<State>("before");
+    QTest::addColumn<int>("kill_at");
+    const QList<std::pair<const char *, State>> befores = {
+        {"earlier set", earlier_set},
+        {"empty folder", State()},
+        {"only the document", State{{u"report.htm"_s, "earlier report"}}},
+    };
+    for (const auto &[tag, before] : befores) {
+        // The operations: three files written, the journal, each earlier file
+        // set aside and each new one put in place.
+        const int earlier = int(before.size() - before.count(u"notes.txt"_s));
+        const int operations = 3 * 3 + 1 + earlier + 3;
+        for (int kill_at = 0; kill_at < operations; ++kill_at)
+            QTest::addRow("%s, killed before operation %d", tag, kill_at + 1) << before << kill_at;
+    }
+}
+
+void Tst_file_set_writer::writer_killed_at_any_step_is_settled_by_the_next()
+{
+    QFETCH(State, before);
+    QFETCH(int, kill_at);
+    put(before);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(killed_writer), folder(), QString::number(kill_at)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 9);
+
+    // Killed before its journal was whole, the writer had renamed nothing:
+    // the earlier files come back; after it, each new file is whole, and the
+    // swap is completed.
+    const int journal_operation = 3 * 3;
+    const State settled =
+        kill_at <= journal_operation ? before : with_set(before, written_set(add_set));
+    File_set_writer settling(folder(), {}, std::chrono::milliseconds(0));
+    const std::optional<File_set_writer::Failure> failure = settling.settle();
+    QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+    QCOMPARE(folder_state(folder()), settled);
+
+    // And the next set goes in whole, with nothing hidden left beside it.
+    put(before);
+    QProcess again;
+    again.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(killed_writer), folder(), QString::number(kill_at)});
+    QVERIFY(again.waitForFinished(30000));
+    File_set_writer next(folder(), {}, std::chrono::milliseconds(0));
+    add_next_set(next);
+    const std::optional<File_set_writer::Failure> next_failure = next.commit();
+    QVERIFY2(!next_failure, next_failure ? qPrintable(next_failure->reason) : "");
+    QCOMPARE(folder_state(folder()), with_set(before, written_set(add_next_set)));
+}
+
+void Tst_file_set_writer::second_writer_waits_for_the_first()
+{
+    QProcess first;
+    const QString release = start_holding_writer(first);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The second begins its files only once the first's set is in place.
+    bool after_the_first = true;
+    File_set_writer second(folder(), [&](Step step, const QString &) {
+        if (step == Step::Create && read_file(path(u"report.htm"_s)) != document)
+            after_the_first = false;
+        return 0;
+    });
+    add_next_set(second);
+    // The first lets go while the second waits.
+    std::thread letting_go([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        write_bytes(release, "go");
+    });
+    const std::optional<File_set_writer::Failure> failure = second.commit();
+    letting_go.join();
+    QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+    QVERIFY(after_the_first);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(folder_state(folder()), with_set(earlier_set, written_set(add_next_set)));
+}
+
+void Tst_file_set_writer::second_writer_gives_up_after_its_wait()
+{
+    QProcess first;
+    const QString release = start_holding_writer(first);
+    if (QTest::currentTestFailed())
+        return;
+    const State held = folder_state(folder());
+
+    int operations = 0;
+    File_set_writer second(
+        folder(),
+        [&](Step, const QString &) {
+            ++operations;
+            return 0;
+        },
+        // Longer than a lock without an owner lasts: a live owner's is kept.
+        std::chrono::milliseconds(2500));
+    add_next_set(second);
+    const std::optional<File_set_writer::Failure> failure = second.commit();
+    QVERIFY(failure);
+    QVERIFY(failure->busy);
+    QCOMPARE(failure->name, u"1.png"_s);
+    // It touched nothing of the first's.
+    QCOMPARE(operations, 0);
+    QCOMPARE(folder_state(folder()), held);
+
+    QVERIFY(write_bytes(release, "go"));
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(folder_state(folder()), with_set(earlier_set, written_set(add_set)));
+}
+
+void Tst_file_set_writer::lock_of_a_writer_killed_as_it_took_it_is_taken_over()
+{
+    put(earlier_set);
+    // The lock made, its owner not yet written into it.
+    QVERIFY(write_bytes(path(u".file-set.lock"_s), QByteArray()));
+    File_set_writer writer(folder(), {}, std::chrono::milliseconds(5000));
+    add_next_set(writer);
+    const std::optional<File_set_writer::Failure> failure = writer.commit();
+    QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+    QCOMPARE(folder_state(folder()), with_set(earlier_set, written_set(add_next_set)));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4
+        && (arguments[1] == QLatin1StringView(killed_writer)
+            || arguments[1] == QLatin1StringView(holding_writer)))
+        return run_child_writer(arguments[1], arguments[2], arguments[3]);
+    Tst_file_set_writer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_file_set_writer.moc"

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <limits>
@@ -165,6 +166,8 @@ private slots:
     void pictures_are_written_beside_the_document();
     void failed_write_leaves_the_earlier_report_data();
     void failed_write_leaves_the_earlier_report();
+    void failed_write_names_its_reason_data();
+    void failed_write_names_its_reason();
     void document_that_is_not_a_regular_file_is_refused_data();
     void document_that_is_not_a_regular_file_is_refused();
 
@@ -510,12 +513,51 @@ void Tst_report_assembly::failed_write_leaves_the_earlier_report()
     QFETCH(File_set_writer::Step, step);
     QFETCH(QString, file);
     put_earlier_report();
-    const Report_outcome outcome = assemble_report(
-        details(), assignment(0), figures, fragments->path(), output->path(), new_pictures(),
-        [&](File_set_writer::Step at, const QString &name) { return at == step && name == file; });
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(),
+                        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
+                            return at == step && name == file ? EIO : 0;
+                        });
     QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
     QCOMPARE(outcome.file, u"report/"_s + file);
     QVERIFY(!outcome.reason.isEmpty());
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
+}
+
+void Tst_report_assembly::failed_write_names_its_reason_data()
+{
+    QTest::addColumn<File_set_writer::Step>("step");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << File_set_writer::Step::Write << ENOSPC << u"на диске нет места"_s;
+    QTest::newRow("no permission")
+        << File_set_writer::Step::Create << EACCES << u"нет прав на запись"_s;
+    QTest::newRow("operation not permitted")
+        << File_set_writer::Step::Put_in_place << EPERM << u"нет прав на запись"_s;
+    QTest::newRow("file in use") << File_set_writer::Step::Set_aside << EBUSY
+                                 << u"файл занят другой программой"_s;
+    // Any other cause in the system's own words.
+    QTest::newRow("input/output error")
+        << File_set_writer::Step::Flush << EIO << qt_error_string(EIO);
+}
+
+void Tst_report_assembly::failed_write_names_its_reason()
+{
+    QFETCH(File_set_writer::Step, step);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    put_earlier_report();
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(),
+                        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
+                            return at == step && name == u"report.htm"_s ? error : 0;
+                        });
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
+    QCOMPARE(outcome.file, u"report/report.htm"_s);
+    QCOMPARE(outcome.error, error);
+    // The system's words, for the batch command's line.
+    QCOMPARE(outcome.reason, qt_error_string(error));
+    QCOMPARE(failure_reason_text(outcome), reason);
     QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
 }
 

@@ -1,0 +1,80 @@
+#include "file_system.h"
+
+#include <cerrno>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+#define HOMEWORK_POSIX_FILES 1
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <io.h>
+#include <windows.h>
+#endif
+
+bool sync_file(int descriptor)
+{
+#if defined(HOMEWORK_POSIX_FILES)
+    return fsync(descriptor) == 0 || errno == EINVAL;
+#elif defined(_WIN32)
+    return descriptor < 0 || _commit(descriptor) == 0;
+#else
+    (void)descriptor;
+    return true;
+#endif
+}
+
+bool sync_folder(const char *path)
+{
+#if defined(HOMEWORK_POSIX_FILES)
+    const int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    // Some file systems cannot sync a folder at all (EINVAL): nothing is lost there by trying.
+    const bool synced = fsync(folder) == 0 || errno == EINVAL;
+    const int error = errno;
+    close(folder);
+    errno = error;
+    return synced;
+#else
+    (void)path;
+    return true;
+#endif
+}
+
+int last_file_error()
+{
+#if defined(_WIN32)
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    default:
+        return errno;
+    }
+#else
+    return errno;
+#endif
+}
+
+bool process_runs(long long pid)
+{
+#if defined(HOMEWORK_POSIX_FILES)
+    // EPERM: it runs, as another user.
+    return kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    (void)pid;
+    return true;
+#endif
+}
