@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -51,10 +52,9 @@ Scaled scaled(double x, int e = 0)
     return m == 0.0 ? Scaled{} : Scaled{m, e + k};
 }
 
-Scaled times(Scaled x, double y)
+Scaled times(Scaled x, Scaled y)
 {
-    const Scaled s = scaled(y);
-    return scaled(x.m * s.m, x.e + s.e);
+    return scaled(x.m * y.m, x.e + y.e);
 }
 
 Scaled over(Scaled x, double y)
@@ -84,12 +84,18 @@ double value_of(Scaled x)
     return std::ldexp(x.m, x.e);
 }
 
+// A value below the normal doubles keeps fewer digits than the others.
+bool lost_digits(double x)
+{
+    return x != 0.0 && std::abs(x) < std::numeric_limits<double>::min();
+}
+
 // Each element's availability a and unavailability q, both from its means
 // (a + q is 1 only to rounding): where a is near 1, q keeps its digits.
 struct Element_states
 {
-    double a[max_elements];
-    double q[max_elements];
+    Scaled a[max_elements];
+    Scaled q[max_elements];
 };
 
 // Availability (up) and unavailability (down) of the structure, each summed
@@ -206,8 +212,8 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
                           + law_what(assignment, i, laws.repair, "repair")
                           + ": every period has length 0, so the element never renews";
         }
-        states.a[i] = failure.mean / cycle[i];
-        states.q[i] = repair.mean / cycle[i];
+        states.a[i] = over(scaled(failure.mean), cycle[i]);
+        states.q[i] = over(scaled(repair.mean), cycle[i]);
     }
     if (values.exactness == Exactness::Not_applicable)
         return values;
@@ -223,8 +229,9 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
         // element that is up and down for a while counted half up.
         Element_states possible;
         for (int i = 0; i < n; ++i) {
-            possible.a[i] = mttf[i] == 0 ? 0.0 : mttr[i] == 0 ? 1.0 : 0.5;
-            possible.q[i] = 1.0 - possible.a[i];
+            const double up_share = mttf[i] == 0 ? 0.0 : mttr[i] == 0 ? 1.0 : 0.5;
+            possible.a[i] = scaled(up_share);
+            possible.q[i] = scaled(1.0 - up_share);
         }
         const double unit[max_elements] = {1, 1, 1, 1, 1, 1};
         const bool renews = failure_frequency(assignment.gruppa, n, possible, unit).m > 0;
@@ -240,6 +247,12 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
     values.failure_frequency = value_of(f);
     values.mean_up = mean_up;
     values.mean_down = mean_down;
+    if (lost_digits(values.availability) || lost_digits(values.failure_frequency)
+        || lost_digits(mean_up) || lost_digits(mean_down)) {
+        values.exactness = Exactness::Approximate;
+        add_note(values, "some of the values are below the normal range of doubles, with fewer "
+                         "digits than shown");
+    }
     return values;
 }
 
@@ -296,8 +309,8 @@ double structure_availability(std::int32_t gruppa, int element_count, const doub
 {
     Element_states states;
     for (int i = 0; i < element_count; ++i) {
-        states.a[i] = a[i];
-        states.q[i] = 1.0 - a[i];
+        states.a[i] = scaled(a[i]);
+        states.q[i] = scaled(1.0 - a[i]);
     }
     Scaled up, down;
     structure_sums(gruppa, element_count, states, up, down);
