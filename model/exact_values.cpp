@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -34,38 +35,117 @@ void add_note(Exact_values &values, const QString &note)
     values.note += note;
 }
 
-// Availability (up) and unavailability (down) of the structure, each summed
-// over its own states so that a value near 1 keeps the other's precision.
-void structure_sums(std::int32_t gruppa, int n, const double *a, double &up, double &down)
+// A value m 2^e with m in [0.5, 1), or 0: a product of six element
+// probabilities leaves the range of doubles long before its digits are lost
+// (an unavailability of 1e-120 cubed), and the down sums and the failure
+// frequency are such products.
+struct Scaled
 {
-    up = 0.0;
-    down = 0.0;
+    double m = 0.0;
+    int e = 0;
+};
+
+Scaled scaled(double x, int e = 0)
+{
+    int k = 0;
+    const double m = std::frexp(x, &k);
+    return m == 0.0 ? Scaled{} : Scaled{m, e + k};
+}
+
+Scaled times(Scaled x, Scaled y)
+{
+    return scaled(x.m * y.m, x.e + y.e);
+}
+
+Scaled over(Scaled x, double y)
+{
+    const Scaled s = scaled(y);
+    return scaled(x.m / s.m, x.e - s.e);
+}
+
+Scaled plus(Scaled x, Scaled y)
+{
+    if (x.m == 0.0)
+        return y;
+    if (y.m == 0.0)
+        return x;
+    const int e = std::max(x.e, y.e);
+    return scaled(std::ldexp(x.m, x.e - e) + std::ldexp(y.m, y.e - e), e);
+}
+
+// x / y as a double, which may overflow or underflow.
+double quotient(Scaled x, Scaled y)
+{
+    return std::ldexp(x.m / y.m, x.e - y.e);
+}
+
+double value_of(Scaled x)
+{
+    return std::ldexp(x.m, x.e);
+}
+
+// A value below the normal doubles keeps fewer digits than the others.
+bool lost_digits(double x)
+{
+    return x != 0.0 && std::abs(x) < std::numeric_limits<double>::min();
+}
+
+// Each element's availability a and unavailability q, both from its means
+// (a + q is 1 only to rounding): where a is near 1, q keeps its digits.
+struct Element_states
+{
+    Scaled a[max_elements];
+    Scaled q[max_elements];
+};
+
+// Availability (up) and unavailability (down) of the structure, each summed
+// over its own states from products of the a and q, so that a value near 1
+// keeps the other's precision.
+void structure_sums(std::int32_t gruppa, int n, const Element_states &e, Scaled &up, Scaled &down)
+{
+    up = {};
+    down = {};
     std::uint8_t states[8] = {};
     for (int mask = 0; mask < (1 << n); ++mask) {
-        double p = 1.0;
+        Scaled p = scaled(1.0);
         for (int i = 0; i < n; ++i) {
             states[i] = (mask >> i) & 1;
-            p *= states[i] ? a[i] : 1.0 - a[i];
+            p = times(p, states[i] ? e.a[i] : e.q[i]);
         }
-        (structure_up(gruppa, states) ? up : down) += p;
+        Scaled &sum = structure_up(gruppa, states) ? up : down;
+        sum = plus(sum, p);
     }
 }
 
 // A system failure is a failure of an element whose state decides the
 // system's: f = sum of (A_s(A_i = 1) - A_s(A_i = 0)) * A_i / MTTF_i. Element
 // i fails once a cycle, A_i / MTTF_i = 1 / cycle_i, which holds at MTTF_i = 0
-// as well.
-double failure_frequency(std::int32_t gruppa, int n, double *a, const double *cycle)
+// as well. The difference is the probability of the other elements' states
+// in which element i decides, summed over those states: the groups'
+// structures are monotone (a repair never brings a system down), so no
+// state counts against it and nothing near 1 is subtracted.
+Scaled failure_frequency(std::int32_t gruppa, int n, const Element_states &e, const double *cycle)
 {
-    double f = 0.0;
+    Scaled f;
+    std::uint8_t states[8] = {};
     for (int i = 0; i < n; ++i) {
-        const double own = a[i];
-        a[i] = 1.0;
-        const double with_up = structure_availability(gruppa, n, a);
-        a[i] = 0.0;
-        const double with_down = structure_availability(gruppa, n, a);
-        a[i] = own;
-        f += (with_up - with_down) / cycle[i];
+        Scaled decides;
+        for (int mask = 0; mask < (1 << n); ++mask) {
+            if ((mask >> i) & 1)
+                continue;
+            Scaled p = scaled(1.0);
+            for (int j = 0; j < n; ++j) {
+                states[j] = (mask >> j) & 1;
+                if (j != i)
+                    p = times(p, states[j] ? e.a[j] : e.q[j]);
+            }
+            states[i] = 0;
+            const bool with_down = structure_up(gruppa, states);
+            states[i] = 1;
+            if (structure_up(gruppa, states) && !with_down)
+                decides = plus(decides, p);
+        }
+        f = plus(f, over(decides, cycle[i]));
     }
     return f;
 }
@@ -116,7 +196,7 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
     double mttf[max_elements];
     double mttr[max_elements];
     double cycle[max_elements];
-    double a[max_elements];
+    Element_states states;
     for (int i = 0; i < n; ++i) {
         const Element_laws laws = assignment.element_laws(i);
         const Law_mean failure = find_mean(laws.failure);
@@ -132,32 +212,47 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
                           + law_what(assignment, i, laws.repair, "repair")
                           + ": every period has length 0, so the element never renews";
         }
-        a[i] = failure.mean / cycle[i];
+        states.a[i] = over(scaled(failure.mean), cycle[i]);
+        states.q[i] = over(scaled(repair.mean), cycle[i]);
     }
     if (values.exactness == Exactness::Not_applicable)
         return values;
 
-    double up, down;
-    structure_sums(assignment.gruppa, n, a, up, down);
-    const double f = failure_frequency(assignment.gruppa, n, a, cycle);
-    if (!(f > 0) || !std::isfinite(up / f) || !std::isfinite(down / f)) {
+    Scaled up, down;
+    structure_sums(assignment.gruppa, n, states, up, down);
+    const Scaled f = failure_frequency(assignment.gruppa, n, states, cycle);
+    const double mean_up = f.m > 0 ? quotient(up, f) : 0.0;
+    const double mean_down = f.m > 0 ? quotient(down, f) : 0.0;
+    if (!(f.m > 0) || !std::isfinite(value_of(f)) || !std::isfinite(mean_up)
+        || !std::isfinite(mean_down)) {
         // Whether some failure changes the system's state at all: each
         // element that is up and down for a while counted half up.
-        double possible[max_elements];
-        for (int i = 0; i < n; ++i)
-            possible[i] = mttf[i] == 0 ? 0.0 : mttr[i] == 0 ? 1.0 : 0.5;
+        Element_states possible;
+        for (int i = 0; i < n; ++i) {
+            const double up_share = mttf[i] == 0 ? 0.0 : mttr[i] == 0 ? 1.0 : 0.5;
+            possible.a[i] = scaled(up_share);
+            possible.q[i] = scaled(1.0 - up_share);
+        }
         const double unit[max_elements] = {1, 1, 1, 1, 1, 1};
-        const bool renews = failure_frequency(assignment.gruppa, n, possible, unit) > 0;
+        const bool renews = failure_frequency(assignment.gruppa, n, possible, unit).m > 0;
         values.exactness = Exactness::Not_applicable;
         values.note = renews ? "the system's failures are too rare for the range of doubles"
                              : "no element's failure changes the system's state, so the "
                                "system never renews";
         return values;
     }
-    values.availability = up;
-    values.failure_frequency = f;
-    values.mean_up = up / f;
-    values.mean_down = down / f;
+    // up / (up + down) rather than up: a + q may exceed 1 by a rounding, and
+    // an availability does not.
+    values.availability = std::min(quotient(up, plus(up, down)), 1.0);
+    values.failure_frequency = value_of(f);
+    values.mean_up = mean_up;
+    values.mean_down = mean_down;
+    if (lost_digits(values.availability) || lost_digits(values.failure_frequency)
+        || lost_digits(mean_up) || lost_digits(mean_down)) {
+        values.exactness = Exactness::Approximate;
+        add_note(values, "some of the values are below the normal range of doubles, with fewer "
+                         "digits than shown");
+    }
     return values;
 }
 
@@ -212,9 +307,14 @@ Law_mean veib_mean(double niu, double b)
 
 double structure_availability(std::int32_t gruppa, int element_count, const double *a)
 {
-    double up, down;
-    structure_sums(gruppa, element_count, a, up, down);
-    return up;
+    Element_states states;
+    for (int i = 0; i < element_count; ++i) {
+        states.a[i] = scaled(a[i]);
+        states.q[i] = scaled(1.0 - a[i]);
+    }
+    Scaled up, down;
+    structure_sums(gruppa, element_count, states, up, down);
+    return value_of(up);
 }
 
 Exact_values exact_values(const Assignment &assignment)

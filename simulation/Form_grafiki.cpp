@@ -211,6 +211,8 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
     ui->label_theory_textbook->setText(theory.textbook);
     ui->label_theory_as_drawn->setText(theory.as_drawn);
     ui->label_theory_deviation->setText(theory.deviation);
+    ui->label_theory_reading->setText(theory.reading);
+    show_reading();
 
     // The charts share the run's lists: no record is copied.
     Diagramma *diagramma = frame_diagramma->diagramma();
@@ -286,11 +288,18 @@ void Form_grafiki::fit_bottom_row(int available_width)
     layout()->activate();
 }
 
+void Form_grafiki::show_reading()
+{
+    ui->label_theory_reading->setVisible(ui->checkBox_theory->isChecked()
+                                         && !ui->label_theory_reading->text().isEmpty());
+}
+
 void Form_grafiki::show_theory(bool shown)
 {
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
     ui->label_theory_deviation->setVisible(shown);
+    show_reading();
     if (!shown || !isVisible())
         return;
     // The values take room from the charts: the window grows by as much, as

@@ -83,6 +83,9 @@ private:
     void show_pending_warning();
     // The long-run values under the figures, shown while the box is ticked.
     void show_theory(bool shown);
+    // How to read the deviations, beneath them while they are shown and
+    // there are some.
+    void show_reading();
     void start_background_run(const Assignment &assignment);
     void show_progress();
     void cancel_background_run();

@@ -10,6 +10,11 @@ namespace {
 
 const QString dash = QStringLiteral("—");
 
+// A deviation is a batch-means z over the run's slices: Student's t with
+// slice_count - 1 degrees of freedom, whose two-sided 5 % point this is.
+static_assert(slice_count == 20, "t_5_percent is the 5 % point of t with 19 degrees of freedom");
+const QString t_5_percent = QStringLiteral("2.09");
+
 // "Кг = 0.990099, Т0 = 1000 ч., Тв = 10 ч."; "≈" for approximate values.
 QString values_text(const QString &caption, const Exact_values &values)
 {
@@ -47,5 +52,8 @@ Theory_texts theory_texts(const Figures &simulated, const Figure_errors &errors,
     if (undefined)
         deviation += " (" + dash + ": стандартная ошибка не определена)";
     texts.deviation = deviation;
+    texts.reading = "При верной модели |z| больше " + t_5_percent
+                    + " бывает в 5 % прогонов такой длины (" + QString::number(slice_count)
+                    + " отрезков).";
     return texts;
 }

@@ -60,6 +60,7 @@ private slots:
     void a_system_that_never_renews_does_not_apply_data();
     void a_system_that_never_renews_does_not_apply();
     void failures_too_rare_for_doubles_do_not_apply();
+    void values_below_normal_doubles_are_approximate();
 };
 
 void Tst_exact_values::structure_availability_of_each_group_data()
@@ -288,6 +289,24 @@ void Tst_exact_values::failures_too_rare_for_doubles_do_not_apply()
     const Exact_values values = exact_values(a);
     QCOMPARE(values.exactness, Exactness::Not_applicable);
     QCOMPARE(values.note, "the system's failures are too rare for the range of doubles");
+}
+
+void Tst_exact_values::values_below_normal_doubles_are_approximate()
+{
+    // MTTF 1e-300 h, MTTR 1e10 h: each element is up 1e-310 of the time, and
+    // the system, up while one is, 3e-310: a double of fewer digits. The
+    // mean down time, the first of three repairs, is an ordinary double.
+    Assignment a = exponential(0, 1e-300, 1e10);
+    for (const Exact_values &values : {exact_values(a), exact_values_as_drawn(a)}) {
+        QCOMPARE(values.exactness, Exactness::Approximate);
+        QCOMPARE(values.note, "some of the values are below the normal range of doubles, with "
+                              "fewer digits than shown");
+        QVERIFY(values.availability > 0 && values.availability < 1e-309);
+    }
+    const Exact_values values = exact_values(a);
+    compare_relative(values.availability, 3e-310, 1e-6);
+    compare_relative(values.mean_down, 1e10 / 3);
+    compare_relative(values.mean_up, 1e-300);
 }
 
 QTEST_APPLESS_MAIN(Tst_exact_values)

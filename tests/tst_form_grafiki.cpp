@@ -88,7 +88,7 @@ QString values_shown(const Exact_values &values)
 }
 
 const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn",
-                                     "label_theory_deviation"};
+                                     "label_theory_deviation", "label_theory_reading"};
 
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
@@ -473,6 +473,11 @@ void Tst_form_grafiki::ticking_shows_the_long_run_values()
     QVERIFY2(match.hasMatch(), qPrintable(deviation));
     for (int i = 1; i <= 3; ++i)
         QVERIFY2(std::abs(match.captured(i).toDouble()) < 4, qPrintable(deviation));
+    // Beneath, how far a z goes by chance: Student's t of 19 degrees of
+    // freedom, the run's 20 slices less one.
+    QCOMPARE(label("label_theory_reading"),
+             "При верной модели |z| больше 2.09 бывает в 5 % прогонов такой длины (20 отрезков).");
+    QTRY_VERIFY(label_shown_whole("label_theory_reading"));
 }
 
 void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
@@ -486,6 +491,8 @@ void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
     QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются:" + none);
     QCOMPARE(label("label_theory_deviation"),
              "Отклонение от них, в стандартных ошибках: — (сравнивать не с чем)");
+    // No deviations, nothing to read them by.
+    QVERIFY(!shown("label_theory_reading"));
 
     // Periods of fixed length, the elements in step: the values exist, but
     // every up period and every down period is alike, so no standard error
@@ -500,6 +507,8 @@ void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
              qPrintable(deviation));
     QVERIFY2(deviation.endsWith(", Т0: —, Тв: — (—: стандартная ошибка не определена)"),
              qPrintable(deviation));
+    // A run with deviations, the box still ticked, brings the reading back.
+    QVERIFY(shown("label_theory_reading"));
 }
 
 void Tst_form_grafiki::unticking_hides_the_values_without_a_new_run()
