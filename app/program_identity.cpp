@@ -1,6 +1,7 @@
 #include "program_identity.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,4 +20,8 @@ void set_program_identity()
     std::reverse(parts.begin(), parts.end());
     QCoreApplication::setOrganizationDomain(parts.join(QLatin1Char('.')));
     QCoreApplication::setApplicationVersion(QStringLiteral(HOMEWORK_VERSION));
+#ifdef Q_OS_WIN
+    // A settings file, as elsewhere, rather than the registry.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
 }

@@ -1,3 +1,4 @@
+#include "fixtures/built_program.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/text_lines.h"
 
@@ -45,24 +46,9 @@ struct Command
 
 using Process_setup = std::function<void(QProcess &)>;
 
-// The built command: beside the tests' folder, or in the tests' own folder
-// where every program lands in one (Windows); a generator of several
-// configurations puts each one's programs into a folder of its own.
 QString batch_program()
 {
-    const QDir tests(QCoreApplication::applicationDirPath());
-#ifdef Q_OS_WIN
-    const QString name = "homework-batch.exe";
-#else
-    const QString name = "homework-batch";
-#endif
-    for (const QString &folder :
-         {QString("../batch/"), QString("./"), "../../batch/" + tests.dirName() + "/"}) {
-        const QString program = tests.absoluteFilePath(folder + name);
-        if (QFileInfo::exists(program))
-            return program;
-    }
-    return tests.absoluteFilePath(name);
+    return built_program("batch", "homework-batch");
 }
 
 // The tests' environment without a display and without a platform chosen.

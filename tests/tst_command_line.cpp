@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "fixtures/built_program.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,23 +18,6 @@ struct Command
     QString out;
     QString err;
 };
-
-// A built program beside the tests' folder, in its own folder of the source
-// tree; a generator of several configurations puts each one's programs into a
-// folder of its own.
-QString built_program(const QString &folder, const QString &name)
-{
-    const QDir tests(QCoreApplication::applicationDirPath());
-#ifdef Q_OS_WIN
-    const QString file = name + u".exe"_s;
-#else
-    const QString file = name;
-#endif
-    const QString single = tests.absoluteFilePath(u"../"_s + folder + u"/"_s + file);
-    if (QFileInfo::exists(single))
-        return single;
-    return tests.absoluteFilePath(u"../../"_s + folder + u"/"_s + tests.dirName() + u"/"_s + file);
-}
 
 // The program run as from a console without a desktop session: no display,
 // no platform chosen for it.

@@ -225,12 +225,22 @@ void Tst_dialog_report::initTestCase()
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
     start_folder = QDir::currentPath();
     set_program_identity();
+#ifdef Q_OS_WIN
+    // The test mode moves no settings file on Windows by itself.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+#endif
 }
 
 QString Tst_dialog_report::settings_file() const
 {
+#ifdef Q_OS_WIN
+    const QString suffix = u".ini"_s;
+#else
+    const QString suffix = u".conf"_s;
+#endif
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + u"/nadezhnost/homework.conf"_s;
+           + u"/nadezhnost/homework"_s + suffix;
 }
 
 void Tst_dialog_report::init()

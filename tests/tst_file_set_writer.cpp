@@ -167,7 +167,8 @@ private:
                     {QString::fromLatin1(holding_writer), folder(), release});
         [&] {
             QVERIFY(first.waitForReadyRead(30000));
-            QCOMPARE(first.readLine(), QByteArray("holding\n"));
+            // Trimmed: the child's standard output is a text stream, "\r\n" on Windows.
+            QCOMPARE(first.readLine().trimmed(), QByteArray("holding"));
         }();
         return release;
     }

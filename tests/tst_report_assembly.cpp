@@ -322,9 +322,12 @@ void Tst_report_assembly::fragment_encodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     if (QTest::currentDataTag() == QByteArray("local 8-bit, no mark")) {
+        // Windows' own conversion puts '?' for what the code page lacks and
+        // says nothing: the text must come back whole.
         QStringEncoder local(QStringConverter::System);
-        local(text);
-        if (local.hasError())
+        QStringDecoder back(QStringConverter::System);
+        const QByteArray local_bytes = local(text);
+        if (local.hasError() || QString(back(local_bytes)) != text)
             QSKIP("the local 8-bit encoding holds no Cyrillic");
     }
     write_file(fragments->filePath(u"report5_zadanie.txt"_s), bytes);

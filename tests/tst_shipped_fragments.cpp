@@ -1,5 +1,6 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
+#include "fixtures/text_lines.h"
 #include "reporting/report_assembly.h"
 
 #include <QDir>
@@ -74,7 +75,8 @@ void Tst_shipped_fragments::report_without_the_marks()
                         {1234.5, 8.25, 0.993361}, templates, output.path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
 
-    const QByteArray document = read_file(QDir(output.path()).filePath(report_document_name));
+    const QByteArray document =
+        with_newlines(read_file(QDir(output.path()).filePath(report_document_name)));
     QVERIFY2(!document.contains(utf8_mark), "U+FEFF in the report");
     const QByteArray first = read_file(QDir(templates).filePath(report_fragment_names.first()));
     const QByteArray last = read_file(QDir(templates).filePath(report_fragment_names.last()));
