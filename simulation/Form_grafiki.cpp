@@ -2,6 +2,8 @@
 
 #include "ui_Form_grafiki.h"
 
+#include "app/screen_fit.h"
+
 #include "Background_run.h"
 #include "Figures.h"
 #include "System_model.h"
@@ -27,7 +29,6 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -57,25 +58,10 @@ int progress_step(double reached, double test_time)
     return int(std::min(share, 1.0) * progress_steps);
 }
 
-// One place along an axis: `start` as it is when [start, start + length)
-// lies within [from, from + room), else as near to it as lies within.
-int placed_along(int start, int length, int from, int room)
-{
-    return std::max(from, std::min(start, from + room - length));
-}
-
 // The smallest a chart is painted; the charts' area scrolls rather than shrink it.
 constexpr QSize chart_minimum(420, 150);
 
 } // namespace
-
-QRect placed_within(const QRect &frame, const QRect &available)
-{
-    const QSize size = frame.size().boundedTo(available.size());
-    return {placed_along(frame.x(), size.width(), available.x(), available.width()),
-            placed_along(frame.y(), size.height(), available.y(), available.height()), size.width(),
-            size.height()};
-}
 
 Form_grafiki::Form_grafiki(QWidget *parent) :
     QWidget(parent), ui(std::make_unique<Ui_Form_grafiki>())
@@ -256,19 +242,9 @@ void Form_grafiki::showEvent(QShowEvent *event)
 
 void Form_grafiki::keep_on_screen(QSize wanted)
 {
-    // Known once the window exists on most platforms; on others the window
-    // manager keeps the title bar on the screen.
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins margins = frame_margins(*this);
     fit_bottom_row(screen()->availableGeometry().width() - margins.left() - margins.right());
-    const QRect now = geometry().marginsAdded(margins);
-    const QRect placed = placed_within(QRect(geometry().topLeft(), wanted).marginsAdded(margins),
-                                       screen()->availableGeometry());
-    if (placed == now)
-        return;
-    if (placed.topLeft() == now.topLeft())
-        resize(placed.marginsRemoved(margins).size());
-    else
-        setGeometry(placed.marginsRemoved(margins));
+    place_on_screen(*this, wanted);
 }
 
 void Form_grafiki::fit_bottom_row(int available_width)

@@ -23,11 +23,6 @@ class System_model;
 class Ui_Form_grafiki;
 struct Run_result;
 
-// Where a window's frame goes so that it lies within the available area: as
-// it is when it fits; otherwise no larger than the area, and moved only as far
-// as it must to lie in it.
-QRect placed_within(const QRect &frame, const QRect &available);
-
 // The results window: runs the simulation, shows its three figures, the
 // operation-repair diagram and the histograms of up and down lengths; on
 // request, the long-run values beside the figures. Unticked at start, for

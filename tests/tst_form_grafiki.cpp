@@ -1,3 +1,4 @@
+#include "app/screen_fit.h"
 #include "charts/Grafik_frame.h"
 #include "fixtures/heap_use.h"
 #include "fixtures/input_captions.h"
