@@ -116,7 +116,7 @@ inline double rand_norm(Program_sequence, double m, double sigma)
 
 // sums[0..n-1]: the sums of twelve uniforms of n calls of rand_norm(stream, ...),
 // in one loop; while the program's sequence is not scripted, its
-// random_source::detail::program gives those of rand_norm(m, sigma).
+// random_source::program_stream() gives those of rand_norm(m, sigma).
 void rand_norm_sums(Random_stream &stream, double *sums, int n);
 
 // out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.

@@ -50,6 +50,13 @@ inline std::uint64_t next_word()
     return detail::program.next_word();
 }
 
+// The sequence's own stream, for a run that takes its words in blocks and
+// gives back those it did not use. Only while not scripted.
+inline Random_stream &program_stream()
+{
+    return detail::program;
+}
+
 inline int chunk(std::uint64_t word, int j)
 {
     return Random_stream::chunk(word, j);

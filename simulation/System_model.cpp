@@ -435,7 +435,7 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     // While not scripted, the program's sequence gives rand_norm its words.
     if (fast && all_of_kind(laws, element_count, DIST_NORM)
         && (stream || !random_source::is_scripted())) {
-        Normal_sums sums(stream ? *stream : random_source::detail::program);
+        Normal_sums sums(stream ? *stream : random_source::program_stream());
         return simulate(
             constants, [&sums](const Drawn_law &law) { return draw_normal_period(law, sums); },
             records, record_budget, control);
