@@ -1,6 +1,8 @@
 #include "model/groups.h"
 #include "reporting/logic_scheme.h"
 
+#include "fixtures/chart_images.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -49,15 +51,6 @@ QList<QRect> areas_of(const QImage &picture, QColor colour)
         }
     }
     return areas;
-}
-
-int dark_pixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return count;
 }
 
 int distinct(QList<int> values)
@@ -158,12 +151,12 @@ void Tst_logic_scheme::labels_are_drawn_in_letters()
         labels.append(picture.copy(block));
     QVERIFY(labels.size() >= 3);
     for (qsizetype i = 0; i < labels.size(); ++i) {
-        QVERIFY2(dark_pixels(labels[i]) > 10, "a block without its label");
+        QVERIFY2(ink_pixels(labels[i]) > 10, "a block without its label");
         for (qsizetype j = 0; j < i; ++j)
             QVERIFY2(labels[i] != labels[j], "two blocks' labels are drawn alike");
     }
     for (const QRect &voter : areas_of(picture, logic_voter_fill))
-        QVERIFY2(dark_pixels(picture.copy(voter)) > 10, "the voter without its label");
+        QVERIFY2(ink_pixels(picture.copy(voter)) > 10, "the voter without its label");
 }
 
 QTEST_MAIN(Tst_logic_scheme)

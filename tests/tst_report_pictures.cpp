@@ -2,6 +2,8 @@
 #include "model/Interval.h"
 #include "reporting/report_pictures.h"
 
+#include "fixtures/chart_images.h"
+
 #include <QImage>
 #include <QList>
 #include <QTest>
@@ -27,15 +29,6 @@ QImage histogram_titled(const QString &title, bool up)
 QImage title_band_of(const QImage &picture)
 {
     return picture.convertToFormat(QImage::Format_RGB32).copy(2, 2, picture.width() - 4, 18);
-}
-
-int dark_pixels(const QImage &image)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    return count;
 }
 
 } // namespace
@@ -64,9 +57,9 @@ void Tst_report_pictures::histogram_titles_are_drawn_in_letters()
 
     const QImage band = title_band_of(histogram_titled(title, up));
     QCOMPARE(band.size(), QSize(histogram_picture_width - 4, 18));
-    QVERIFY2(dark_pixels(band) > 100, "the title band holds no text");
+    QVERIFY2(ink_pixels(band) > 100, "the title band holds no text");
     // Nothing but the title stands there.
-    QCOMPARE(dark_pixels(title_band_of(histogram_titled(QString(), up))), 0);
+    QCOMPARE(ink_pixels(title_band_of(histogram_titled(QString(), up))), 0);
     // A font's letters, not a box for every letter, which would draw the
     // letters in another order as the same picture.
     QString reversed = title;
