@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QLockFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,10 +25,22 @@ namespace {
 const QString lock_name = u".file-set.lock"_s;
 const QString journal_name = u".file-set.journal"_s;
 
+// Told by hand, not by a regular expression: the toolkit keeps a matcher's
+// stack per thread, and under Wine a MinGW build crashed freeing it when a
+// writer's thread, not one of the toolkit's, ended.
 bool is_leftover(const QString &name)
 {
-    static const QRegularExpression pattern(u"^\\..+\\.[0-9a-f]+\\.(new|old)$"_s);
-    return pattern.match(name).hasMatch();
+    // ".N.H.new" at the least.
+    if (name.size() < 8 || !name.startsWith(u'.')
+        || !(name.endsWith(u".new"_s) || name.endsWith(u".old"_s)))
+        return false;
+    const QStringView stem = QStringView(name).sliced(1, name.size() - 5);
+    const qsizetype dot = stem.lastIndexOf(u'.');
+    if (dot < 1 || dot == stem.size() - 1)
+        return false;
+    return std::all_of(stem.begin() + dot + 1, stem.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
 }
 
 // The journal: its opening line, a line for each file of the set in the order

@@ -137,6 +137,8 @@ private slots:
     void writes_the_set_whole();
     void replaces_the_earlier_set();
     void read_only_earlier_files_are_replaced();
+    void only_the_writers_own_hidden_files_are_cleared_data();
+    void only_the_writers_own_hidden_files_are_cleared();
     void any_failed_operation_leaves_the_folder_as_it_was_data();
     void any_failed_operation_leaves_the_folder_as_it_was();
     void targets_that_are_not_regular_files_are_refused_data();
@@ -213,6 +215,36 @@ void Tst_file_set_writer::replaces_the_earlier_set()
     QCOMPARE(state[u"report.htm"_s], document);
     QCOMPARE(state[u"notes.txt"_s], earlier_set[u"notes.txt"_s]);
     QCOMPARE(QImage(path(u"1.png"_s), "PNG").pixelColor(0, 0), QColor(Qt::green));
+}
+
+void Tst_file_set_writer::only_the_writers_own_hidden_files_are_cleared_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("temporary") << u".report.htm.1f3a.new"_s << true;
+    QTest::newRow("set aside") << u".1.png.0.old"_s << true;
+    QTest::newRow("dots in the name") << u".a.b.c.ff.new"_s << true;
+    QTest::newRow("no number") << u".report.htm.new"_s << false;
+    QTest::newRow("capital digits") << u".report.htm.1F3A.new"_s << false;
+    QTest::newRow("not a digit") << u".report.htm.1g.old"_s << false;
+    QTest::newRow("empty name") << u"..1f.new"_s << false;
+    QTest::newRow("empty number") << u".report..new"_s << false;
+    QTest::newRow("not hidden") << u"report.htm.1f.new"_s << false;
+    QTest::newRow("other ending") << u".report.htm.1f.bak"_s << false;
+    QTest::newRow("ending alone") << u".new"_s << false;
+    QTest::newRow("a student's own") << u".notes"_s << false;
+}
+
+// The writer clears what an earlier one left, and nothing of the student's.
+void Tst_file_set_writer::only_the_writers_own_hidden_files_are_cleared()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cleared);
+    put({{name, "hidden"}});
+    File_set_writer writer(folder());
+    add_set(writer);
+    QVERIFY(!writer.commit());
+    QCOMPARE(!folder_state(folder()).contains(name), cleared);
 }
 
 void Tst_file_set_writer::read_only_earlier_files_are_replaced()
