@@ -37,8 +37,9 @@ Command run_without_display(const QString &program, const QStringList &arguments
         return command;
     }
     command.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    command.out = QString::fromUtf8(process.readAllStandardOutput());
-    command.err = QString::fromUtf8(process.readAllStandardError());
+    // A console on Windows ends its lines with CR LF.
+    command.out = QString::fromUtf8(process.readAllStandardOutput()).replace(u"\r\n"_s, u"\n"_s);
+    command.err = QString::fromUtf8(process.readAllStandardError()).replace(u"\r\n"_s, u"\n"_s);
     return command;
 }
 
@@ -113,8 +114,11 @@ void Tst_command_line::help_is_printed_without_a_display()
     // Laid out as the batch command's help.
     const Command batch_help = run_without_display(batch, {u"--help"_s});
     QCOMPARE(batch_help.exit_code, 0);
-    QVERIFY(batch_help.out.startsWith(u"Usage: "_s + batch + u" [options]\n"_s));
-    QVERIFY2(command.out.startsWith(u"Usage: "_s + program + u" [options]\n"_s),
+    // The program named as it was started, in the system's own separators.
+    QVERIFY(batch_help.out.startsWith(u"Usage: "_s + QDir::toNativeSeparators(batch)
+                                      + u" [options]\n"_s));
+    QVERIFY2(command.out.startsWith(u"Usage: "_s + QDir::toNativeSeparators(program)
+                                    + u" [options]\n"_s),
              qPrintable(command.out));
     QVERIFY(command.out.contains(u"\nOptions:\n"_s));
     QVERIFY(command.out.contains(u"\n  -h, --help     Shows this help.\n"_s));
