@@ -208,7 +208,15 @@ void Tst_window_screens::opens_as_before_on_a_large_screen_data()
     QTest::addColumn<Window_maker>("make");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("minimum");
-    QTest::newRow("main") << main_window << QSize(679, 389) << QSize(679, 389);
+    // The main window as large as its controls let it be: measured before the
+    // scroll area with Linux's fonts; where the fonts differ, no window was
+    // measured before, and its content's least size stands in (an invalid size).
+#ifdef Q_OS_LINUX
+    const QSize main_size(679, 389);
+#else
+    const QSize main_size;
+#endif
+    QTest::newRow("main") << main_window << main_size << main_size;
     QTest::newRow("generators") << generators_window << QSize(721, 509) << QSize(420, 420);
 }
 
@@ -222,6 +230,8 @@ void Tst_window_screens::opens_as_before_on_a_large_screen()
     const QPoint placed_by_system = window->pos();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    if (!size.isValid())
+        size = minimum = area()->widget()->minimumSizeHint();
     QCOMPARE(window->size(), size);
     QCOMPARE(window->minimumSize(), minimum);
     // Not moved: the system places it as before.
