@@ -12,6 +12,12 @@ namespace {
 
 const QString first_fragment = u"report1_variant.txt"_s;
 
+QString &set_documents()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 bool holds_fragments(const QString &folder)
@@ -19,12 +25,22 @@ bool holds_fragments(const QString &folder)
     return QFileInfo::exists(QDir(folder).filePath(first_fragment));
 }
 
+QString documents_folder()
+{
+    if (!set_documents().isEmpty())
+        return set_documents();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void set_documents_folder(const QString &folder)
+{
+    set_documents() = folder;
+}
+
 QString work_folder()
 {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return QDir(documents).filePath(work_folder_name);
+    return QDir(documents_folder()).filePath(work_folder_name);
 }
 
 Report_place report_place(const QString &current_folder)

@@ -15,8 +15,16 @@ inline const QString work_folder_name = QStringLiteral("Домашнее зад�
 // Whether the folder holds a fragment set: its first fragment is there.
 bool holds_fragments(const QString &folder);
 
-// The user's working folder: work_folder_name in the documents folder (the
-// home folder where the system names none).
+// The folder the working folder is made in: the one set for this process,
+// else the system's documents folder (the home folder where the system names
+// none).
+QString documents_folder();
+// Sets the documents folder for this process; an empty one gives the
+// system's back. Where the system, not HOME, names the documents folder
+// (Windows, macOS), this is how a test keeps the user's own out of reach.
+void set_documents_folder(const QString &folder);
+
+// The user's working folder: work_folder_name in the documents folder.
 QString work_folder();
 
 struct Report_place

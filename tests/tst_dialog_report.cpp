@@ -224,6 +224,7 @@ void Tst_dialog_report::initTestCase()
     templates = QFINDTESTDATA("../reporting/templates");
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
     start_folder = QDir::currentPath();
+    QVERIFY(documents_in_scratch_home());
     set_program_identity();
 #ifdef Q_OS_WIN
     // The test mode moves no settings file on Windows by itself.
@@ -276,11 +277,9 @@ void Tst_dialog_report::cleanup()
     results.reset();
     QVERIFY(QDir::setCurrent(start_folder));
     work.reset();
-    if (documents_in_scratch_home()) {
-        const QString own = work_folder();
-        QVERIFY(QFileInfo(own).isDir() ? QDir(own).removeRecursively()
-                                       : !QFileInfo::exists(own) || QFile::remove(own));
-    }
+    const QString own = work_folder();
+    QVERIFY(QFileInfo(own).isDir() ? QDir(own).removeRecursively()
+                                   : !QFileInfo::exists(own) || QFile::remove(own));
 }
 
 void Tst_dialog_report::empty_current_folder()
@@ -572,7 +571,6 @@ void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder
 
 void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     QFETCH(QString, button);
     QFETCH(bool, opens);
     empty_current_folder();
@@ -612,7 +610,6 @@ void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder
 
 void Tst_dialog_report::second_report_reads_the_edited_fragment()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     empty_current_folder();
     QList<QUrl> opened;
     QCOMPARE(use_dialog(*results, press_ok_recording(opened)).box.icon, QMessageBox::Information);
@@ -633,7 +630,6 @@ void Tst_dialog_report::second_report_reads_the_edited_fragment()
 
 void Tst_dialog_report::report_that_cannot_be_opened_says_so()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     empty_current_folder();
     QList<QUrl> opened;
     const Dialog_use use = use_dialog(*results, press_ok_recording(opened, false), open_button);
@@ -649,7 +645,6 @@ void Tst_dialog_report::report_that_cannot_be_opened_says_so()
 
 void Tst_dialog_report::work_folder_that_cannot_be_made_is_an_open_error()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     empty_current_folder();
     const QString own = work_folder();
     QVERIFY(QDir().mkpath(QFileInfo(own).path()));

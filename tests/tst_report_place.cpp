@@ -42,18 +42,17 @@ void Tst_report_place::initTestCase()
 {
     templates = QFINDTESTDATA("../reporting/templates");
     QVERIFY2(!templates.isEmpty(), "the shipped template folder reporting/templates is not found");
-    QVERIFY(scratch_home().isValid());
+    QVERIFY(documents_in_scratch_home());
 }
 
 void Tst_report_place::init()
 {
-    work = documents_in_scratch_home() ? work_folder() : QString();
+    work = work_folder();
 }
 
 void Tst_report_place::cleanup()
 {
-    if (!work.isEmpty())
-        QVERIFY(QDir(work).removeRecursively());
+    QVERIFY(QDir(work).removeRecursively());
 }
 
 void Tst_report_place::builtin_set_holds_the_fragments()
@@ -89,7 +88,6 @@ void Tst_report_place::current_folder_with_fragments_is_the_place_data()
 
 void Tst_report_place::current_folder_with_fragments_is_the_place()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     QFETCH(QStringList, present);
     QFETCH(bool, own);
     QTemporaryDir current;
@@ -111,13 +109,11 @@ void Tst_report_place::current_folder_with_fragments_is_the_place()
 
 void Tst_report_place::work_folder_is_in_the_documents()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     QCOMPARE(work, scratch_home().path() + u"/Documents/Домашнее задание по надёжности"_s);
 }
 
 void Tst_report_place::first_use_makes_the_work_folder()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     const Report_outcome outcome = prepare_work_folder(work);
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
     QStringList expected = report_fragment_names + QStringList{u"report"_s};
@@ -135,7 +131,6 @@ void Tst_report_place::first_use_makes_the_work_folder()
 
 void Tst_report_place::fragments_there_are_kept()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     QCOMPARE(prepare_work_folder(work).kind, Report_outcome::Kind::Written);
     QDir folder(work);
     QVERIFY(write_bytes(folder.filePath(u"report3_prep.txt"_s), "<p>edited</p>"));
@@ -155,7 +150,6 @@ void Tst_report_place::fragments_there_are_kept()
 
 void Tst_report_place::folder_that_cannot_be_made_is_an_open_error()
 {
-    SKIP_WITHOUT_SCRATCH_DOCUMENTS();
     QVERIFY(QDir().mkpath(work));
     QVERIFY(write_bytes(QDir(work).filePath(u"report"_s), "a file"));
     const Report_outcome outcome = prepare_work_folder(work);
