@@ -1,7 +1,10 @@
 #include "app/document_opening.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,7 +17,20 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-// The desktop's opener, xdg-open, played by scripts put first on the PATH.
+// What QDesktopServices is asked to open, in place of the system's program.
+class Document_handler : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void open(const QUrl &document) { asked.append(document); }
+
+public:
+    QList<QUrl> asked;
+};
+
+// The desktop's opener: on Linux xdg-open, played by scripts put first on the
+// PATH; elsewhere the system's, asked only for documents it has no program for.
 class Tst_document_opening : public QObject
 {
     Q_OBJECT
@@ -26,6 +42,8 @@ private slots:
     void answer_of_the_opener_data();
     void answer_of_the_opener();
     void no_opener_is_a_failure();
+    void answer_of_the_system_data();
+    void answer_of_the_system();
 
 private:
     // Puts an xdg-open running `script` first on the PATH.
@@ -37,9 +55,6 @@ private:
 
 void Tst_document_opening::initTestCase()
 {
-#ifndef Q_OS_LINUX
-    QSKIP("xdg-open is the opener on Linux only");
-#endif
     path = qgetenv("PATH");
 }
 
@@ -85,6 +100,9 @@ void Tst_document_opening::answer_of_the_opener_data()
 
 void Tst_document_opening::answer_of_the_opener()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("xdg-open is the opener on Linux only");
+#endif
     QFETCH(QByteArray, script);
     QFETCH(bool, opened);
     QFETCH(bool, running);
@@ -120,6 +138,9 @@ void Tst_document_opening::answer_of_the_opener()
 
 void Tst_document_opening::no_opener_is_a_failure()
 {
+#ifndef Q_OS_LINUX
+    QSKIP("xdg-open is the opener on Linux only");
+#endif
     qputenv("PATH", QFile::encodeName(fakes->path()));
     QObject owner;
     std::optional<bool> answer;
@@ -129,5 +150,61 @@ void Tst_document_opening::no_opener_is_a_failure()
     QCOMPARE(*answer, false);
 }
 
-QTEST_GUILESS_MAIN(Tst_document_opening)
+void Tst_document_opening::answer_of_the_system_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("handled");
+    QTest::addColumn<bool>("opened");
+    // The handler stands in for the system's program.
+    QTest::newRow("opens") << u"report.htm"_s << true << true << true;
+    // No program is registered for such a name, so none is started.
+    QTest::newRow("no program for the document")
+        << u"report.homework-none"_s << true << false << false;
+    QTest::newRow("no such document") << u"report.htm"_s << false << false << false;
+}
+
+// The system itself is asked only for documents it fails on: one it opened
+// would start a real program.
+void Tst_document_opening::answer_of_the_system()
+{
+#ifdef Q_OS_LINUX
+    QSKIP("the system opens documents itself off Linux only");
+#endif
+    QFETCH(QString, name);
+    QFETCH(bool, present);
+    QFETCH(bool, handled);
+    QFETCH(bool, opened);
+    const QString document = fakes->filePath(u"отчёт с пробелом/"_s + name);
+    if (present) {
+        QVERIFY(QDir().mkpath(QFileInfo(document).path()));
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("<html></html>") > 0);
+    }
+    QCOMPARE(QFileInfo::exists(document), present);
+    Document_handler handler;
+    if (handled)
+        QDesktopServices::setUrlHandler(u"file"_s, &handler, "open");
+    QObject owner;
+    int answers = 0;
+    std::optional<bool> answer;
+    // The patience is for xdg-open only: the system's answer does not wait for it.
+    open_document(
+        QUrl::fromLocalFile(document), &owner,
+        [&](bool told) {
+            ++answers;
+            answer = told;
+        },
+        std::chrono::hours(1));
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QTRY_VERIFY(answer.has_value());
+    QCOMPARE(*answer, opened);
+    QCOMPARE(handler.asked, handled ? QList<QUrl>{QUrl::fromLocalFile(document)} : QList<QUrl>{});
+    QCoreApplication::processEvents();
+    QCOMPARE(answers, 1);
+}
+
+// The system's opener answers a GUI application only.
+QTEST_MAIN(Tst_document_opening)
 #include "tst_document_opening.moc"
