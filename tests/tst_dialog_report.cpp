@@ -1,4 +1,5 @@
 #include "app/program_identity.h"
+#include "fixtures/document_handler.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/message_box_answer.h"
 #include "fixtures/report_fragments.h"
@@ -13,6 +14,7 @@
 #include "simulation/Form_grafiki.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -774,14 +776,33 @@ void Tst_dialog_report::desktop_opener_failure_is_said_data()
 }
 
 // Through the desktop's opener, here a script in its place: its failure comes
-// after the dialog is gone.
+// after the dialog is gone. Where the system opens documents itself, its
+// answer comes at once: a handler of file addresses stands in for the
+// program that opens, and the offscreen platform, which opens no document,
+// for a system without one.
 void Tst_dialog_report::desktop_opener_failure_is_said()
 {
-#ifndef Q_OS_LINUX
-    QSKIP("xdg-open is the opener on Linux only");
-#endif
     QFETCH(QByteArray, script);
     QFETCH(bool, said);
+    const QString document = QDir(QDir::currentPath()).filePath(u"report/report.htm"_s);
+    const QString failure = u"Не удалось открыть отчёт "_s + QDir::toNativeSeparators(document);
+#ifndef Q_OS_LINUX
+    Q_UNUSED(script);
+    if (QGuiApplication::platformName() != u"offscreen"_s)
+        QSKIP("off Linux the system's opener is stood in for only on the offscreen platform");
+    Document_handler handler;
+    if (!said)
+        QDesktopServices::setUrlHandler(u"file"_s, &handler, "open");
+    const Dialog_use use = use_dialog(*results, press_ok, open_button);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+    QCOMPARE(handler.asked, said ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(document)});
+    QCOMPARE(use.later_boxes.size(), said ? 1 : 0);
+    if (said) {
+        QCOMPARE(use.later_boxes.first().icon, QMessageBox::Warning);
+        QCOMPARE(use.later_boxes.first().text, failure);
+    }
+#else
     QTemporaryDir fakes;
     QVERIFY(fakes.isValid());
     const QString argument = fakes.filePath(u"argument"_s);
@@ -796,13 +817,11 @@ void Tst_dialog_report::desktop_opener_failure_is_said()
     Message_box_answer answer(results.get());
     QCOMPARE(use.box.icon, QMessageBox::Information);
     QTRY_VERIFY(QFileInfo::exists(argument));
-    const QString document = QDir(QDir::currentPath()).filePath(u"report/report.htm"_s);
     QCOMPARE(read_text(argument), document);
     if (said) {
         QTRY_VERIFY(answer.answered().has_value());
         QCOMPARE(answer.answered()->icon, QMessageBox::Warning);
-        QCOMPARE(answer.answered()->text,
-                 u"Не удалось открыть отчёт "_s + QDir::toNativeSeparators(document));
+        QCOMPARE(answer.answered()->text, failure);
         QCOMPARE(answer.answered()->parent, results.get());
     } else {
         // Until the opener's process is gone and its answer told.
@@ -811,6 +830,7 @@ void Tst_dialog_report::desktop_opener_failure_is_said()
         QVERIFY(!answer.answered().has_value());
     }
     qputenv("PATH", path);
+#endif
 }
 
 QTEST_MAIN(Tst_dialog_report)

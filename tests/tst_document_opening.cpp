@@ -1,4 +1,5 @@
 #include "app/document_opening.h"
+#include "fixtures/document_handler.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -16,18 +17,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-
-// What QDesktopServices is asked to open, in place of the system's program.
-class Document_handler : public QObject
-{
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl &document) { asked.append(document); }
-
-public:
-    QList<QUrl> asked;
-};
 
 // The desktop's opener: on Linux xdg-open, played by scripts put first on the
 // PATH; elsewhere the system's, asked only for documents it has no program for.
