@@ -372,7 +372,7 @@ void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standa
 
 void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) || defined(Q_OS_WIN)
     // Every run without a runtime folder, so that each makes its own in `temporary`.
     QTemporaryDir temporary;
     QTemporaryDir reference;
@@ -380,6 +380,11 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     QProcessEnvironment environment = displayless_environment();
     environment.remove("XDG_RUNTIME_DIR");
     environment.insert("TMPDIR", temporary.path());
+#ifdef Q_OS_WIN
+    // The temporary folder Windows names, for whatever a run may leave there.
+    environment.insert("TMP", QDir::toNativeSeparators(temporary.path()));
+    environment.insert("TEMP", QDir::toNativeSeparators(temporary.path()));
+#endif
     const QStringList killed_arguments{"--seed", "5", "--report", "."};
     const QStringList next_arguments{"--seed", "7", "--report", "."};
 
@@ -400,8 +405,19 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     // Killed at random moments, mostly late, where the files are written and
     // swapped; by SIGKILL or SIGTERM (Ctrl-C's SIGINT ends it as SIGTERM does).
     // The lanes run side by side, each in a folder of its own.
+    // On Windows kill() is TerminateProcess, which, as SIGKILL, leaves the run
+    // no moment to clean up; terminate() only posts WM_CLOSE to its windows, of
+    // which a console program has none, so every kill there is a hard one.
+    // Under Wine, where the Windows build's tests run, each start of a program
+    // takes up to a second: there a fifth as many kills.
     constexpr int lanes = 4;
+#ifdef Q_OS_WIN
+    constexpr bool only_hard_kills = true;
+    constexpr int kills_per_lane = 5;
+#else
+    constexpr bool only_hard_kills = false;
     constexpr int kills_per_lane = 25;
+#endif
     struct Kill
     {
         int delay_ms;
@@ -412,7 +428,7 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     std::vector<std::vector<Kill>> plan(lanes);
     for (std::vector<Kill> &kills : plan)
         for (int i = 0; i < kills_per_lane; ++i)
-            kills.push_back({delay(random), random() % 2 == 0});
+            kills.push_back({delay(random), random() % 2 == 0 || only_hard_kills});
 
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
     std::vector<QStringList> faults(lanes);
@@ -461,7 +477,7 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
         QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
 #else
-    QSKIP("the kills are the system's signals, made only on Unix");
+    QSKIP("the kills are made here only on Unix, by its signals, and on Windows");
 #endif
 }
 
