@@ -1,5 +1,6 @@
 #include "fixtures/built_program.h"
 #include "fixtures/folder_state.h"
+#include "fixtures/peak_memory.h"
 #include "fixtures/text_lines.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -28,10 +30,7 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
 #endif
 
@@ -83,36 +82,6 @@ Command run_command(const QStringList &arguments, const QString &folder = {},
     return command;
 }
 
-#ifdef Q_OS_LINUX
-// The built command's peak resident memory in bytes, as the system counts it
-// for the child it reaps; -1 when the command did not run to a success.
-long long peak_memory_of(const QStringList &arguments)
-{
-    const QByteArray program = QFile::encodeName(batch_program());
-    std::vector<QByteArray> words{program};
-    for (const QString &argument : arguments)
-        words.push_back(argument.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed =
-        posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        return -1;
-    int status = 0;
-    struct rusage usage = {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return static_cast<long long>(usage.ru_maxrss) * 1024; // kilobytes on Linux
-}
-#endif
-
 } // namespace
 
 Q_DECLARE_METATYPE(Process_setup)
@@ -152,20 +121,20 @@ void Tst_batch_command::runs_without_a_display()
 
 void Tst_batch_command::a_long_run_keeps_no_records()
 {
-#ifdef Q_OS_LINUX
     // Group 1 at rate 0.1 both ways: some 6000 events over 10^4 h, 6·10^6 over
     // 10^7 h, whose records would take near 200 MB.
     const QStringList assignment = {
         "--seed",          "1",     "--group", "1", "--failure-lambda", "10000",
         "--repair-lambda", "10000", "--time"};
-    const long long short_run = peak_memory_of(assignment + QStringList{"4"});
-    const long long long_run = peak_memory_of(assignment + QStringList{"7"});
-    QVERIFY(short_run > 0 && long_run > 0);
-    QVERIFY2(long_run < short_run + (16 << 20),
-             qPrintable(QString("%1 MB against %2 MB").arg(long_run >> 20).arg(short_run >> 20)));
-#else
-    QSKIP("the peak memory of a reaped child is read here only on Linux");
-#endif
+    const std::optional<long long> short_run =
+        peak_resident_memory(batch_program(), assignment + QStringList{"4"});
+    if (!short_run)
+        QSKIP("the peak memory of a finished child is read here only on Linux and Windows");
+    const std::optional<long long> long_run =
+        peak_resident_memory(batch_program(), assignment + QStringList{"7"});
+    QVERIFY(*short_run > 0 && long_run && *long_run > 0);
+    QVERIFY2(*long_run < *short_run + (16 << 20),
+             qPrintable(QString("%1 MB against %2 MB").arg(*long_run >> 20).arg(*short_run >> 20)));
 }
 
 void Tst_batch_command::long_work_prints_no_progress_where_no_one_watches()
@@ -403,7 +372,7 @@ void Tst_batch_command::report_without_a_runtime_folder_prints_nothing_on_standa
 
 void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) || defined(Q_OS_WIN)
     // Every run without a runtime folder, so that each makes its own in `temporary`.
     QTemporaryDir temporary;
     QTemporaryDir reference;
@@ -411,6 +380,11 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     QProcessEnvironment environment = displayless_environment();
     environment.remove("XDG_RUNTIME_DIR");
     environment.insert("TMPDIR", temporary.path());
+#ifdef Q_OS_WIN
+    // The temporary folder Windows names, for whatever a run may leave there.
+    environment.insert("TMP", QDir::toNativeSeparators(temporary.path()));
+    environment.insert("TEMP", QDir::toNativeSeparators(temporary.path()));
+#endif
     const QStringList killed_arguments{"--seed", "5", "--report", "."};
     const QStringList next_arguments{"--seed", "7", "--report", "."};
 
@@ -431,8 +405,19 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     // Killed at random moments, mostly late, where the files are written and
     // swapped; by SIGKILL or SIGTERM (Ctrl-C's SIGINT ends it as SIGTERM does).
     // The lanes run side by side, each in a folder of its own.
+    // On Windows kill() is TerminateProcess, which, as SIGKILL, leaves the run
+    // no moment to clean up; terminate() only posts WM_CLOSE to its windows, of
+    // which a console program has none, so every kill there is a hard one.
+    // Under Wine, where the Windows build's tests run, each start of a program
+    // takes up to a second: there a fifth as many kills.
     constexpr int lanes = 4;
+#ifdef Q_OS_WIN
+    constexpr bool only_hard_kills = true;
+    constexpr int kills_per_lane = 5;
+#else
+    constexpr bool only_hard_kills = false;
     constexpr int kills_per_lane = 25;
+#endif
     struct Kill
     {
         int delay_ms;
@@ -443,7 +428,7 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     std::vector<std::vector<Kill>> plan(lanes);
     for (std::vector<Kill> &kills : plan)
         for (int i = 0; i < kills_per_lane; ++i)
-            kills.push_back({delay(random), random() % 2 == 0});
+            kills.push_back({delay(random), random() % 2 == 0 || only_hard_kills});
 
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
     std::vector<QStringList> faults(lanes);
@@ -492,7 +477,7 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
         QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
 #else
-    QSKIP("the kills are the system's signals, made only on Unix");
+    QSKIP("the kills are made here only on Unix, by its signals, and on Windows");
 #endif
 }
 
