@@ -835,3 +835,5 @@ void Tst_dialog_report::desktop_opener_failure_is_said()
 
 QTEST_MAIN(Tst_dialog_report)
 #include "tst_dialog_report.moc"
+// The fixture's stand-in opener is a QObject of this program's own.
+#include "fixtures/moc_document_handler.cpp"

@@ -197,3 +197,5 @@ void Tst_document_opening::answer_of_the_system()
 // The system's opener answers a GUI application only.
 QTEST_MAIN(Tst_document_opening)
 #include "tst_document_opening.moc"
+// The fixture's stand-in opener is a QObject of this program's own.
+#include "fixtures/moc_document_handler.cpp"
