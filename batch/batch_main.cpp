@@ -3,6 +3,7 @@
 #include "batch/Run_progress.h"
 #include "batch/grading.h"
 #include "platform/file_system.h"
+#include "platform/windows_api.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,15 +21,6 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#endif
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #endif
 
 namespace {

@@ -8,14 +8,9 @@
 #include <unistd.h>
 #define HOMEWORK_POSIX_FILES 1
 #elif defined(_WIN32)
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+#include "windows_api.h"
+
 #include <io.h>
-#include <windows.h>
 #endif
 
 bool sync_file(int descriptor)
