@@ -59,6 +59,17 @@ void click_box(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
+// Shows the window and ticks its density: true once the fit's first text is there.
+bool shown_with_its_fit(Form_generators &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    click_box(window.findChild<QCheckBox *>("checkBox_density"));
+    return QTest::qWaitFor(
+        [&] { return !window.findChild<QLabel *>("label_chi2")->text().isEmpty(); });
+}
+
 } // namespace
 
 class Tst_form_generators : public QObject
@@ -331,12 +342,9 @@ void Tst_form_generators::the_fit_follows_every_sample()
 {
     set_stage_params(STAGE_BEZOTKAZ, Stage_params{.liambda = 0.25});
     Form_generators window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shown_with_its_fit(window));
     Grafik_frame *frame = find_chart_frame(&window);
-    click_box(window.findChild<QCheckBox *>("checkBox_density"));
     auto *label = window.findChild<QLabel *>("label_chi2");
-    QTRY_VERIFY(!label->text().isEmpty());
     const QString first = label->text();
     const QRect ticked_at = frame->geometry();
     Paint_counter paints(frame);
@@ -351,12 +359,9 @@ void Tst_form_generators::the_fit_follows_every_sample()
 void Tst_form_generators::the_fit_keeps_its_height_whatever_its_text()
 {
     Form_generators window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(shown_with_its_fit(window));
     Grafik_frame *frame = find_chart_frame(&window);
-    click_box(window.findChild<QCheckBox *>("checkBox_density"));
     auto *label = window.findChild<QLabel *>("label_chi2");
-    QTRY_VERIFY(!label->text().isEmpty());
     const QRect ticked_at = frame->geometry();
     // A text taller than a line, laid out at once, before the next sample's text.
     label->setText(label->text() + QStringLiteral("\n") + label->text());
