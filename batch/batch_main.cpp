@@ -1,9 +1,9 @@
-#include "batch/Batch_options.h"
-#include "batch/Batch_runner.h"
-#include "batch/Run_progress.h"
-#include "batch/grading.h"
-#include "platform/file_system.h"
-#include "platform/windows_api.h"
+#include "Batch_options.h"
+#include "Batch_runner.h"
+#include "Run_progress.h"
+#include "file_system.h"
+#include "grading.h"
+#include "windows_api.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "batch_report.h"
 
-#include "charts/Gistogramma.h"
-#include "reporting/report_assembly.h"
-#include "reporting/report_pictures.h"
-#include "reporting/report_place.h"
+#include "Gistogramma.h"
+#include "report_assembly.h"
+#include "report_pictures.h"
+#include "report_place.h"
 
 #include <QDir>
 

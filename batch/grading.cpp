@@ -6,8 +6,8 @@
 #include "model/random_source.h"
 #include "simulation/System_model.h"
 #include "simulation/run_statistics.h"
+#include "simulation/variants_table.h"
 #include "simulation/verdict.h"
-#include "variants_table.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "batch/Batch_options.h"
-#include "batch/Batch_runner.h"
+#include "Batch_options.h"
+#include "Batch_runner.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"
 

@@ -1,5 +1,5 @@
-#include "batch/Batch_runner.h"
-#include "batch/grading.h"
+#include "Batch_runner.h"
+#include "grading.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
+#include "Form_grafiki.h"
 #include "fixtures/heap_use.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
-#include "simulation/Form_grafiki.h"
 #include "simulation/System_model.h"
 
 #include <benchmark/benchmark.h>

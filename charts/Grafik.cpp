@@ -1,6 +1,6 @@
 #include "Grafik.h"
 
-#include "platform/cpu_state.h"
+#include "cpu_state.h"
 
 #include <QColor>
 #include <QImage>

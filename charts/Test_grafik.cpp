@@ -2,8 +2,8 @@
 
 #include "Device_pixels.h"
 #include "Test_chart_layout.h"
+#include "cpu_state.h"
 #include "model/generators.h"
-#include "platform/cpu_state.h"
 #include "raster/Bin_index.h"
 #include "raster/pixel_math.h"
 #include "raster/plot_frame.h"

@@ -1,6 +1,6 @@
 #include "File_set_writer.h"
 
-#include "platform/file_system.h"
+#include "file_system.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

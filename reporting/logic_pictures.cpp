@@ -1,5 +1,5 @@
+#include "logic_scheme.h"
 #include "model/groups.h"
-#include "reporting/logic_scheme.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "report_pictures.h"
 
-#include "charts/Gistogramma.h"
+#include "Gistogramma.h"
 #include "logic_scheme.h"
 
 #include <QColor>

@@ -1,17 +1,32 @@
 # Fails when a file includes a header of a layer it may not include.
 # Usage: cmake -DLAYERS=<file> -DROOT=<source folder> -P check_layers.cmake
 # LAYERS sets, for every unit (a layer or a program) in units, <unit>_files
-# (absolute paths) and <unit>_may_include: the layers it may include.
+# (absolute paths) and <unit>_may_include: the layers it may include; and for
+# a layer its include root, <unit>_root, the folder its headers are found from.
 cmake_minimum_required(VERSION 3.25)
 include(${LAYERS})
 
+set(faults 0)
+set(roots)
 foreach(unit IN LISTS units)
+    if(DEFINED ${unit}_root)
+        list(APPEND roots "${${unit}_root}")
+    endif()
     foreach(file IN LISTS ${unit}_files)
         set(owner_of_${file} ${unit})
+        # An include of a header's path from its root would find whichever
+        # root comes first: no two layers hold one.
+        if(DEFINED ${unit}_root AND file MATCHES "\\.h$")
+            file(RELATIVE_PATH path "${${unit}_root}" "${file}")
+            if(DEFINED holder_of_${path} AND NOT holder_of_${path} STREQUAL unit)
+                message(SEND_ERROR "\"${path}\" is a header of ${holder_of_${path}} and of ${unit}")
+                math(EXPR faults "${faults} + 1")
+            endif()
+            set(holder_of_${path} ${unit})
+        endif()
     endforeach()
 endforeach()
 
-set(faults 0)
 foreach(unit IN LISTS units)
     foreach(file IN LISTS ${unit}_files)
         if(NOT EXISTS "${file}")
@@ -21,9 +36,13 @@ foreach(unit IN LISTS units)
         file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
-            # Quoted includes resolve beside the file first, then from the root.
+            # Quoted includes resolve beside the file first, then from the roots.
+            set(candidates "${dir}/${name}")
+            foreach(root IN LISTS roots)
+                list(APPEND candidates "${root}/${name}")
+            endforeach()
             set(target "")
-            foreach(candidate "${dir}/${name}" "${ROOT}/${name}")
+            foreach(candidate IN LISTS candidates)
                 get_filename_component(candidate "${candidate}" ABSOLUTE)
                 if(target STREQUAL "" AND DEFINED owner_of_${candidate})
                     set(target "${candidate}")
@@ -42,5 +61,5 @@ foreach(unit IN LISTS units)
     endforeach()
 endforeach()
 if(faults GREATER 0)
-    message(FATAL_ERROR "${faults} include(s) of a higher layer")
+    message(FATAL_ERROR "${faults} include(s) of a higher layer or header(s) of two layers")
 endif()

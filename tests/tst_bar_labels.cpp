@@ -1,4 +1,4 @@
-#include "charts/bar_labels.h"
+#include "bar_labels.h"
 
 #include <QFont>
 #include <QFontMetricsF>

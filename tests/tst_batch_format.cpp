@@ -1,4 +1,4 @@
-#include "batch/batch_format.h"
+#include "batch_format.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
-#include "batch/Batch_options.h"
-#include "batch/Batch_runner.h"
+#include "Batch_options.h"
+#include "Batch_runner.h"
 #include "model/inputs.h"
 
 #include <QTest>

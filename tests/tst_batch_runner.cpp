@@ -1,4 +1,4 @@
-#include "batch/Batch_runner.h"
+#include "Batch_runner.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "model/Random_stream.h"

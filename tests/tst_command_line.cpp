@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "command_line.h"
 #include "fixtures/built_program.h"
 
 #include <QCoreApplication>
@@ -65,7 +65,7 @@ private:
 
 void Tst_command_line::initTestCase()
 {
-    program = built_program(u"app"_s, u"homework"_s);
+    program = built_program(u"windows"_s, u"homework"_s);
     batch = built_program(u"batch"_s, u"homework-batch"_s);
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     QVERIFY2(QFileInfo(batch).isExecutable(), qPrintable(batch));

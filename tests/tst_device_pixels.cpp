@@ -1,4 +1,4 @@
-#include "charts/Device_pixels.h"
+#include "Device_pixels.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 #include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
-#include "charts/Diagram_layout.h"
-#include "charts/Diagramma.h"
+#include "Diagram_layout.h"
+#include "Diagramma.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"

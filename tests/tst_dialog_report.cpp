@@ -1,17 +1,17 @@
-#include "app/program_identity.h"
+#include "Dialog_report.h"
+#include "File_set_writer.h"
+#include "Form_grafiki.h"
 #include "fixtures/document_handler.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/message_box_answer.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/scratch_documents.h"
 #include "fixtures/text_lines.h"
+#include "logic_scheme.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
-#include "reporting/Dialog_report.h"
-#include "reporting/File_set_writer.h"
-#include "reporting/logic_scheme.h"
-#include "reporting/report_place.h"
-#include "simulation/Form_grafiki.h"
+#include "program_identity.h"
+#include "report_place.h"
 
 #include <QApplication>
 #include <QDesktopServices>

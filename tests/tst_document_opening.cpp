@@ -1,4 +1,4 @@
-#include "app/document_opening.h"
+#include "document_opening.h"
 #include "fixtures/document_handler.h"
 
 #include <QDesktopServices>

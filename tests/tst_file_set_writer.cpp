@@ -1,5 +1,5 @@
+#include "File_set_writer.h"
 #include "fixtures/folder_state.h"
-#include "reporting/File_set_writer.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -1,5 +1,5 @@
-#include "app/screen_fit.h"
-#include "charts/Grafik_frame.h"
+#include "Form_grafiki.h"
+#include "Grafik_frame.h"
 #include "fixtures/heap_use.h"
 #include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
@@ -7,8 +7,8 @@
 #include "model/Task_params.h"
 #include "model/exact_values.h"
 #include "model/random_source.h"
+#include "screen_fit.h"
 #include "simulation/Figures.h"
-#include "simulation/Form_grafiki.h"
 #include "simulation/System_model.h"
 #include "simulation/run_warning.h"
 

@@ -1,8 +1,8 @@
 #include "fixtures/chart_geometry.h"
 #include "fixtures/chart_images.h"
 
-#include "charts/Gistogramma.h"
-#include "charts/Histogram_layout.h"
+#include "Gistogramma.h"
+#include "Histogram_layout.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 

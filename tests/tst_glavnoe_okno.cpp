@@ -1,12 +1,12 @@
-#include "app/Glavnoe_okno.h"
+#include "Form_generators.h"
+#include "Form_grafiki.h"
+#include "Glavnoe_okno.h"
 #include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
 #include "fixtures/on_screen.h"
 #include "fixtures/title_band.h"
-#include "generators/Form_generators.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
-#include "simulation/Form_grafiki.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
-#include "batch/Batch_options.h"
-#include "batch/Batch_runner.h"
-#include "batch/grading.h"
+#include "Batch_options.h"
+#include "Batch_runner.h"
+#include "grading.h"
 
 #include <QFile>
 #include <QJsonArray>

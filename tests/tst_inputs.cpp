@@ -1,5 +1,5 @@
-#include "app/Glavnoe_okno.h"
-#include "batch/Batch_options.h"
+#include "Batch_options.h"
+#include "Glavnoe_okno.h"
 #include "model/inputs.h"
 
 #include <QDoubleSpinBox>

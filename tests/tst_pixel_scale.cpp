@@ -1,7 +1,7 @@
-#include "charts/raster/Bin_index.h"
-#include "charts/raster/Pixel_scale.h"
 #include "model/generators.h"
 #include "model/random_source.h"
+#include "raster/Bin_index.h"
+#include "raster/Pixel_scale.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/program_icon.h"
+#include "program_icon.h"
 
 #include <QApplication>
 #include <QImage>

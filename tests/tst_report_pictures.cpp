@@ -1,6 +1,6 @@
-#include "charts/Gistogramma.h"
+#include "Gistogramma.h"
 #include "model/Interval.h"
-#include "reporting/report_pictures.h"
+#include "report_pictures.h"
 
 #include "fixtures/chart_images.h"
 

@@ -1,7 +1,7 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/scratch_documents.h"
-#include "reporting/report_place.h"
+#include "report_place.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
+#include "Form_grafiki.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/text_lines.h"
+#include "logic_scheme.h"
 #include "model/Task_params.h"
 #include "model/random_source.h"
-#include "reporting/logic_scheme.h"
-#include "reporting/report_assembly.h"
-#include "simulation/Form_grafiki.h"
+#include "report_assembly.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "app/Glavnoe_okno.h"
-#include "charts/Grafik_frame.h"
+#include "Form_grafiki.h"
+#include "Glavnoe_okno.h"
+#include "Grafik_frame.h"
 #include "fixtures/run_assignments.h"
 #include "model/Random_stream.h"
 #include "model/random_source.h"
 #include "simulation/Background_run.h"
-#include "simulation/Form_grafiki.h"
 #include "simulation/System_model.h"
 #include "simulation/expected_events.h"
 

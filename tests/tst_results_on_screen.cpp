@@ -1,7 +1,7 @@
+#include "Form_grafiki.h"
 #include "fixtures/on_screen.h"
 #include "fixtures/run_assignments.h"
 #include "model/random_source.h"
-#include "simulation/Form_grafiki.h"
 
 #include <QCheckBox>
 #include <QProgressDialog>

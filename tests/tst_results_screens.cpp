@@ -1,7 +1,7 @@
-#include "charts/Grafik_frame.h"
+#include "Form_grafiki.h"
+#include "Grafik_frame.h"
 #include "fixtures/offscreen_screens.h"
 #include "model/random_source.h"
-#include "simulation/Form_grafiki.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "batch/Run_progress.h"
+#include "Run_progress.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "charts/Sampled_bins_cache.h"
-#include "charts/Test_chart_layout.h"
-#include "charts/raster/Bin_index.h"
-#include "charts/sampled_bins.h"
+#include "Sampled_bins_cache.h"
+#include "Test_chart_layout.h"
 #include "model/chi_square.h"
 #include "model/generators.h"
 #include "model/random_source.h"
+#include "raster/Bin_index.h"
+#include "sampled_bins.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "fixtures/text_lines.h"
-#include "reporting/report_assembly.h"
+#include "report_assembly.h"
 
 #include <QDir>
 #include <QStringDecoder>

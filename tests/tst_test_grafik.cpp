@@ -1,12 +1,12 @@
 #include "fixtures/chart_images.h"
 
-#include "charts/Test_chart_layout.h"
-#include "charts/Test_grafik.h"
-#include "charts/sampled_bins.h"
+#include "Test_chart_layout.h"
+#include "Test_grafik.h"
 #include "model/Task_params.h"
 #include "model/chi_square.h"
 #include "model/generators.h"
 #include "model/random_source.h"
+#include "sampled_bins.h"
 
 #include <QCryptographicHash>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "batch/variants_table.h"
+#include "simulation/variants_table.h"
 
 #include <QTest>
 

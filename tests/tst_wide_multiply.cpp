@@ -1,5 +1,5 @@
 #include "model/Random_stream.h"
-#include "platform/wide_multiply.h"
+#include "wide_multiply.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "app/Glavnoe_okno.h"
-#include "charts/Grafik_frame.h"
+#include "Form_generators.h"
+#include "Glavnoe_okno.h"
+#include "Grafik_frame.h"
 #include "fixtures/offscreen_screens.h"
-#include "generators/Form_generators.h"
 #include "model/random_source.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
 #include "diagram_rows.h"
 
+#include "Device_pixels.h"
+#include "Diagram_layout.h"
 #include "Pixel_scale.h"
 #include "Rect_set.h"
-#include "charts/Device_pixels.h"
-#include "charts/Diagram_layout.h"
-#include "platform/cpu_state.h"
+#include "cpu_state.h"
 
 #include <QImage>
 #include <QPaintDevice>

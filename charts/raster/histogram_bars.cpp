@@ -1,10 +1,10 @@
 #include "histogram_bars.h"
 
+#include "Device_pixels.h"
+#include "Histogram_layout.h"
 #include "Rect_set.h"
-#include "charts/Device_pixels.h"
-#include "charts/Histogram_layout.h"
+#include "cpu_state.h"
 #include "pixel_math.h"
-#include "platform/cpu_state.h"
 
 #include <QImage>
 #include <QPaintDevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "charts/Chart_colours.h"
+#include "Chart_colours.h"
 
 #include <QPoint>
 #include <QRect>

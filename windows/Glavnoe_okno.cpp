@@ -2,10 +2,10 @@
 
 #include "ui_Glavnoe_okno.h"
 
-#include "generators/Form_generators.h"
+#include "Form_generators.h"
+#include "Form_grafiki.h"
 #include "model/Assignment.h"
 #include "screen_fit.h"
-#include "simulation/Form_grafiki.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

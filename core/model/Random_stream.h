@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/wide_multiply.h"
+#include "wide_multiply.h"
 
 #include <cstdint>
 

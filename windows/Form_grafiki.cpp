@@ -2,23 +2,23 @@
 
 #include "ui_Form_grafiki.h"
 
-#include "app/screen_fit.h"
+#include "screen_fit.h"
 
-#include "Background_run.h"
-#include "Figures.h"
-#include "System_model.h"
-#include "batch_means.h"
-#include "charts/Diagramma.h"
-#include "charts/Gistogramma.h"
-#include "charts/Grafik_frame.h"
-#include "expected_events.h"
+#include "Diagramma.h"
+#include "Dialog_report.h"
+#include "File_set_writer.h"
+#include "Gistogramma.h"
+#include "Grafik_frame.h"
 #include "model/Task_params.h"
 #include "model/exact_values.h"
-#include "reporting/Dialog_report.h"
-#include "reporting/File_set_writer.h"
-#include "reporting/report_assembly.h"
-#include "run_warning.h"
-#include "theory_texts.h"
+#include "report_assembly.h"
+#include "simulation/Background_run.h"
+#include "simulation/Figures.h"
+#include "simulation/System_model.h"
+#include "simulation/batch_means.h"
+#include "simulation/expected_events.h"
+#include "simulation/run_warning.h"
+#include "simulation/theory_texts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

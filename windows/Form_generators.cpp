@@ -2,10 +2,10 @@
 
 #include "ui_Form_generators.h"
 
-#include "app/screen_fit.h"
+#include "screen_fit.h"
 
-#include "charts/Grafik_frame.h"
-#include "charts/Test_grafik.h"
+#include "Grafik_frame.h"
+#include "Test_grafik.h"
 #include "model/laws.h"
 
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #include "generators.h"
 
-#include "platform/cpu_state.h"
-#include "platform/force_inline.h"
+#include "cpu_state.h"
+#include "force_inline.h"
 
 #include <cstdint>
 

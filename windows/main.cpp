@@ -1,9 +1,9 @@
-#include "app/Glavnoe_okno.h"
-#include "app/command_line.h"
-#include "app/program_icon.h"
-#include "app/program_identity.h"
-#include "app/toolkit_translation.h"
+#include "Glavnoe_okno.h"
+#include "command_line.h"
 #include "model/random_source.h"
+#include "program_icon.h"
+#include "program_identity.h"
+#include "toolkit_translation.h"
 
 #include <QApplication>
 #include <QCoreApplication>

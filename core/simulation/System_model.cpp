@@ -1,9 +1,9 @@
 #include "System_model.h"
 
+#include "cpu_state.h"
 #include "expected_events.h"
+#include "huge_pages.h"
 #include "model/groups.h"
-#include "platform/cpu_state.h"
-#include "platform/huge_pages.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "model/Assignment.h"
 #include "model/Interval.h"
-#include "reporting/report_pictures.h"
-#include "run_mode.h"
+#include "report_pictures.h"
+#include "simulation/run_mode.h"
 
 #include <QList>
 #include <QPointer>

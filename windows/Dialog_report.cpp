@@ -2,11 +2,11 @@
 
 #include "ui_Dialog_report.h"
 
-#include "app/document_opening.h"
-#include "reporting/report_assembly.h"
-#include "reporting/report_pictures.h"
-#include "reporting/report_place.h"
-#include "simulation/Form_grafiki.h"
+#include "Form_grafiki.h"
+#include "document_opening.h"
+#include "report_assembly.h"
+#include "report_pictures.h"
+#include "report_place.h"
 
 #include <QDir>
 #include <QMessageBox>
