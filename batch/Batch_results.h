@@ -2,22 +2,12 @@
 
 #include "Batch_options.h"
 #include "model/exact_values.h"
-#include "simulation/Figures.h"
-#include "simulation/System_model.h"
+#include "simulation/replications.h"
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
-
-// What one run left: its figures, period counts and how it ended.
-struct Run_summary
-{
-    Figures figures;
-    qsizetype up_periods = 0;
-    qsizetype down_periods = 0;
-    Run_result result;
-};
 
 // Everything the command prints.
 struct Batch_results

@@ -2,42 +2,12 @@
 
 #include "Batch_options.h"
 #include "Batch_results.h"
-#include "model/Assignment.h"
-#include "model/Interval.h"
+#include "simulation/replications.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
 #include <functional>
-
-// The system periods of the first run, for a report's histograms.
-struct Run_records
-{
-    QList<Interval> up;
-    QList<Interval> down;
-};
-
-// Called now and then on the calling thread with the runs done so far and
-// the share of the test time that the least advanced run under way has
-// simulated, from 0 to 1 (1 when none is under way).
-using Runs_progress = std::function<void(int done, double least_share)>;
-
-// Run i of the assignment draws from Random_stream::replication(seed, i), so
-// the first run is the one the seed alone gives, and the summaries, in run
-// order, are the same on any number of threads. The runs go on up to
-// `threads` threads at once, while the calling thread waits and reports
-// progress. Only the first run keeps records, and only when first_records is
-// given. The results are the same with progress told or not.
-QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
-                                    int threads, Run_records *first_records = nullptr,
-                                    const Runs_progress &progress = {});
-
-// The threads worth starting for the runs, at most `threads`: a thread is
-// started for some 200000 events of work, as the means of the laws foretell
-// them, since starting one costs as much as some thousands of events.
-int useful_threads(const Assignment &assignment, int runs, int threads);
 
 // The seconds the options' runs are expected to take on the threads they
 // will have, from the events a run is expected to process, at

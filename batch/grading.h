@@ -1,13 +1,9 @@
 #pragma once
 
 #include "Batch_runner.h"
+#include "simulation/grading_runs.h"
 
 #include <QStringList>
-
-#include <functional>
-
-// Called now and then on the calling thread with the rows done so far.
-using Rows_progress = std::function<void(int done, int rows)>;
 
 // The command with --variants: every row of the table run as --runs would run
 // it, each reported figure judged against the row's single runs, one output

@@ -1,0 +1,121 @@
+#include "Graded_row.h"
+
+#include "model/Random_stream.h"
+#include "model/inputs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool number_column(const QString &name)
+{
+    return std::ranges::any_of(parameter_inputs,
+                               [&](const Input &input) { return name == input.option; })
+           || std::ranges::any_of(graded_figures, [&](const Graded_figure &figure) {
+                  return name == figure.reported_column;
+              });
+}
+
+// A row without a seed of its own: one of the command's seed and the row's number.
+std::uint64_t row_seed(std::uint64_t seed, int number)
+{
+    return splitmix64(splitmix64(seed) + std::uint64_t(number));
+}
+
+QString row_error(const Graded_row &row, qsizetype column, const QString &name,
+                  const QString &reason)
+{
+    return QString("строка %1, столбец %2 (%3): %4")
+        .arg(row.line)
+        .arg(column + 1)
+        .arg(name, reason);
+}
+
+} // namespace
+
+QString header_error(const QStringList &header)
+{
+    if (header.isEmpty())
+        return "the table has no header row";
+    QStringList known = table_option_names();
+    for (const Graded_figure &figure : graded_figures)
+        known.append(figure.reported_column);
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        if (!known.contains(header[c]))
+            return QString("unknown column \"%1\" (column %2); the columns are %3")
+                .arg(header[c])
+                .arg(c + 1)
+                .arg(known.join(", "));
+        if (header.indexOf(header[c]) != c)
+            return QString("column \"%1\" twice").arg(header[c]);
+    }
+    return {};
+}
+
+Graded_row read_row(const Table_record &record, int number, const Variants_table &table,
+                    const Batch_options &defaults, std::uint64_t command_seed)
+{
+    Graded_row row;
+    row.number = number;
+    row.line = record.line;
+    row.cells = record.cells;
+    row.options = defaults;
+    row.graded.runnable = false;
+    if (!record.error.isEmpty()) {
+        row.error = QString("строка %1: %2").arg(row.line).arg(record.error);
+        return row;
+    }
+    if (row.cells.size() > table.header.size()) {
+        row.error = QString("строка %1: %2 cells, the header has %3 columns")
+                        .arg(row.line)
+                        .arg(row.cells.size())
+                        .arg(table.header.size());
+        return row;
+    }
+    while (row.cells.size() < table.header.size())
+        row.cells.append(QString());
+
+    QList<Option_value> values;
+    QList<qsizetype> value_columns;
+    bool own_seed = false;
+    for (qsizetype c = 0; c < table.header.size(); ++c) {
+        const QString &name = table.header[c];
+        QString cell = row.cells[c];
+        if (cell.isEmpty())
+            continue;
+        if (table.decimal_comma() && number_column(name))
+            cell.replace(',', '.');
+        const auto reported = std::ranges::find_if(
+            graded_figures, [&](const Graded_figure &f) { return name == f.reported_column; });
+        if (reported != graded_figures.end()) {
+            bool ok = false;
+            const double value = cell.toDouble(&ok);
+            if (!ok || !std::isfinite(value)) {
+                row.error = row_error(row, c, name,
+                                      QString("expected a number, got \"%1\"").arg(row.cells[c]));
+                return row;
+            }
+            row.graded.reported[std::size_t(reported - graded_figures.begin())] = value;
+            continue;
+        }
+        own_seed = own_seed || name == "seed";
+        values.append({name, cell});
+        value_columns.append(c);
+    }
+    QString expected;
+    const qsizetype bad = read_option_values(values, row.options, expected);
+    if (bad >= 0) {
+        const qsizetype c = value_columns[bad];
+        row.error = row_error(row, c, table.header[c],
+                              QString("expected %1, got \"%2\"").arg(expected, row.cells[c]));
+        return row;
+    }
+    row.graded.runnable = true;
+    row.graded.seed = own_seed ? row.options.seed : row_seed(command_seed, number);
+    row.graded.runs = row.options.runs;
+    row.graded.assignment = normalised(row.options.assignment);
+    row.exact = exact_values(row.options.assignment);
+    row.exact_as_drawn = exact_values_as_drawn(row.options.assignment);
+    return row;
+}

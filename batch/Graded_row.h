@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Batch_options.h"
+#include "model/exact_values.h"
+#include "simulation/grading_runs.h"
+#include "simulation/variants_table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// One row of a table of variants: its cells, read as the command line's
+// options, then run and judged.
+struct Graded_row
+{
+    int number = 0; // of the rows, from 1
+    int line = 0;
+    QStringList cells;
+    QString error; // where and why the row cannot be run; empty when it can
+    Batch_options options;
+    Graded_runs graded; // not runnable when there is an error
+    Exact_values exact;
+    Exact_values exact_as_drawn;
+};
+
+// Why the header cannot be read; empty when it can.
+QString header_error(const QStringList &header);
+
+// The record's cells read onto the defaults as their options would be; a row
+// without a seed of its own gets one of the command's seed and its number.
+Graded_row read_row(const Table_record &record, int number, const Variants_table &table,
+                    const Batch_options &defaults, std::uint64_t command_seed);

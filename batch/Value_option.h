@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Batch_options.h"
+
+#include <QCommandLineOption>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// One option with a value: what its error line says was expected, and how
+// its value is read (false: not as expected).
+struct Value_option
+{
+    QCommandLineOption option;
+    QString expected;
+    std::function<bool(const QString &value, Batch_options &options)> read;
+};
+
+// The command's options with a value, in the order of the help text, which
+// is also the order of the checks.
+std::vector<Value_option> value_options();
+
+// Whether a table of variants may set the option: the command's own, such as
+// the threads or the report's folder, it may not.
+bool tabled(const QCommandLineOption &option);

@@ -1,0 +1,177 @@
+#include "grading_format.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Numbers as the input writes them.
+class Number_format
+{
+public:
+    explicit Number_format(bool decimal_comma) : decimal_comma(decimal_comma) {}
+
+    QString operator()(double value, int digits = 8) const
+    {
+        if (!std::isfinite(value))
+            return {};
+        QString text = QString::number(value, 'g', digits);
+        if (decimal_comma)
+            text.replace('.', ',');
+        return text;
+    }
+
+private:
+    bool decimal_comma;
+};
+
+double exact_of(const Exact_values &values, double Exact_values::*field)
+{
+    return values.exactness == Exactness::Not_applicable ? std::numeric_limits<double>::quiet_NaN()
+                                                         : values.*field;
+}
+
+QString status_of(const Graded_row &row)
+{
+    return row.error.isEmpty() ? "готово" : "ошибка";
+}
+
+QString message_of(const Graded_row &row)
+{
+    if (!row.error.isEmpty())
+        return row.error;
+    if (row.graded.cut_short > 0)
+        return QString("прогонов прервано остановкой часов: %1 из %2")
+            .arg(row.graded.cut_short)
+            .arg(row.options.runs);
+    return {};
+}
+
+QList<std::size_t> reported_figures(const QStringList &header)
+{
+    QList<std::size_t> present;
+    for (std::size_t f = 0; f < graded_figures.size(); ++f)
+        if (header.contains(graded_figures[f].reported_column))
+            present.append(f);
+    return present;
+}
+
+QString csv_cell(const QString &text, QChar separator)
+{
+    if (!text.contains(separator) && !text.contains('"') && !text.contains('\n')
+        && !text.contains('\r'))
+        return text;
+    return '"' + QString(text).replace("\"", "\"\"") + '"';
+}
+
+} // namespace
+
+QString grading_csv(const Variants_table &table, const std::vector<Graded_row> &rows)
+{
+    const Number_format number(table.decimal_comma());
+    const QList<std::size_t> reported = reported_figures(table.header);
+    QStringList header = table.header;
+    header << "used-seed"
+           << "used-runs";
+    for (const Graded_figure &figure : graded_figures)
+        for (const char *column : {"mean", "low", "high", "exact", "exact-as-drawn"})
+            header << QString("%1-%2").arg(figure.name, column);
+    header << "status"
+           << "message";
+    for (std::size_t f : reported)
+        for (const char *column : {"z", "share", "verdict"})
+            header << QString("%1-%2").arg(graded_figures[f].name, column);
+
+    const auto line = [&](const QStringList &cells) {
+        QStringList quoted;
+        for (const QString &cell : cells)
+            quoted.append(csv_cell(cell, table.separator));
+        return quoted.join(table.separator) + "\r\n";
+    };
+    QString text = QChar(0xFEFF) + line(header);
+    for (const Graded_row &row : rows) {
+        QStringList cells = row.cells;
+        while (cells.size() < table.header.size())
+            cells.append(QString());
+        cells = cells.mid(0, table.header.size());
+        const bool ran = row.error.isEmpty();
+        cells << (ran ? QString::number(row.graded.seed) : QString())
+              << (ran ? QString::number(row.options.runs) : QString());
+        for (std::size_t f = 0; f < graded_figures.size(); ++f) {
+            const Estimate &estimate = row.graded.estimates[f];
+            if (ran)
+                cells << number(estimate.mean) << number(estimate.low) << number(estimate.high)
+                      << number(exact_of(row.exact, graded_figures[f].exact))
+                      << number(exact_of(row.exact_as_drawn, graded_figures[f].exact));
+            else
+                cells << QString() << QString() << QString() << QString() << QString();
+        }
+        cells << status_of(row) << message_of(row);
+        for (std::size_t f : reported) {
+            const Figure_verdict &verdict = row.graded.verdicts[f];
+            if (ran)
+                cells << number(verdict.z, 4) << number(verdict.share, 4)
+                      << verdict_text(verdict.verdict);
+            else
+                cells << QString() << QString() << QString();
+        }
+        text += line(cells);
+    }
+    return text;
+}
+
+namespace {
+
+// JSON has no infinity and no NaN.
+QJsonValue json_number(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+QString grading_json(const Variants_table &table, const std::vector<Graded_row> &rows)
+{
+    QJsonArray array;
+    for (const Graded_row &row : rows) {
+        QJsonObject input;
+        for (qsizetype c = 0; c < table.header.size() && c < row.cells.size(); ++c)
+            input[table.header[c]] = row.cells[c];
+        QJsonObject object;
+        object["row"] = row.number;
+        object["line"] = row.line;
+        object["input"] = input;
+        object["status"] = status_of(row);
+        object["message"] = message_of(row);
+        if (row.error.isEmpty()) {
+            // A string: a 64-bit seed does not survive a JSON reader's doubles.
+            object["seed"] = QString::number(row.graded.seed);
+            object["runs"] = row.options.runs;
+            object["runs_cut_short"] = row.graded.cut_short;
+            QJsonObject figures;
+            for (std::size_t f = 0; f < graded_figures.size(); ++f) {
+                const Graded_figure &figure = graded_figures[f];
+                QJsonObject values{
+                    {"mean", json_number(row.graded.estimates[f].mean)},
+                    {"ci95_low", json_number(row.graded.estimates[f].low)},
+                    {"ci95_high", json_number(row.graded.estimates[f].high)},
+                    {"exact", json_number(exact_of(row.exact, figure.exact))},
+                    {"exact_as_drawn", json_number(exact_of(row.exact_as_drawn, figure.exact))}};
+                if (row.graded.reported[f]) {
+                    values["reported"] = *row.graded.reported[f];
+                    values["z"] = json_number(row.graded.verdicts[f].z);
+                    values["share"] = json_number(row.graded.verdicts[f].share);
+                    values["verdict"] = verdict_text(row.graded.verdicts[f].verdict);
+                }
+                figures[figure.key] = values;
+            }
+            object["figures"] = figures;
+        }
+        array.append(object);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}

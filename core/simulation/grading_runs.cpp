@@ -1,0 +1,152 @@
+#include "grading_runs.h"
+
+#include "System_model.h"
+#include "model/Random_stream.h"
+#include "replications.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+// A window of rows holds the figures of at least this many runs, some 1.5 MB
+// whatever the rows: large enough that the threads rarely wait at its end
+// (grading_30_rows runs its rows in one window).
+constexpr int window_runs = 1 << 15;
+
+constexpr std::chrono::milliseconds progress_interval(100);
+
+// Whether a run's figure is defined: a mean over periods that ended.
+bool defined(const Graded_figure &figure, std::int64_t up_periods, std::int64_t down_periods)
+{
+    if (figure.field == &Figures::t0)
+        return up_periods > 0;
+    if (figure.field == &Figures::tv)
+        return down_periods > 0;
+    return up_periods + down_periods > 0;
+}
+
+// What the row's runs keep: no records.
+struct Run_figures
+{
+    Figures figures;
+    std::int64_t up_periods = 0;
+    std::int64_t down_periods = 0;
+    bool stalled = false;
+};
+
+// The statistics and verdicts of a row from its runs' figures.
+void sum_up(Graded_runs &row, const Run_figures *runs, int count)
+{
+    for (std::size_t f = 0; f < graded_figures.size(); ++f) {
+        const Graded_figure &figure = graded_figures[f];
+        QList<double> all, defined_values;
+        all.reserve(count);
+        defined_values.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const double value = runs[i].figures.*figure.field;
+            all.append(value);
+            if (defined(figure, runs[i].up_periods, runs[i].down_periods))
+                defined_values.append(value);
+        }
+        row.estimates[f] = estimate_mean(all);
+        row.verdicts[f] = judge_reported(defined_values, count, row.reported[f]);
+    }
+    row.cut_short =
+        int(std::count_if(runs, runs + count, [](const Run_figures &run) { return run.stalled; }));
+}
+
+// Runs the rows' runs together, run i of a row from Random_stream::replication
+// of the row's seed, as --runs runs them; rows done are reported as they end.
+void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_before, int row_count,
+                const Rows_progress &progress)
+{
+    std::vector<int> first{0};
+    for (const Graded_runs *row : rows)
+        first.push_back(first.back() + row->runs);
+    const int total = first.back();
+    std::vector<Run_figures> figures(static_cast<std::size_t>(total));
+    std::vector<std::atomic<int>> left(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        left[r] = rows[r]->runs;
+    std::atomic<int> next{0};
+    std::atomic<int> rows_done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    const auto work = [&] {
+        System_model model;
+        for (int t = next++; t < total; t = next++) {
+            const std::size_t r =
+                std::size_t(std::upper_bound(first.begin(), first.end(), t) - first.begin() - 1);
+            Random_stream stream =
+                Random_stream::replication(rows[r]->seed, std::uint64_t(t - first[r]));
+            const Run_result result = model.run(rows[r]->assignment, &stream);
+            figures[std::size_t(t)] = {result.figures(), result.periods.up_periods,
+                                       result.periods.down_periods,
+                                       result.stop == Run_result::Clock_stalled};
+            if (--left[r] == 0 && ++rows_done == int(rows.size())) {
+                const std::lock_guard lock(mutex);
+                finished.notify_all();
+            }
+        }
+    };
+
+    std::vector<std::thread> workers;
+    const int count = std::clamp(threads, 1, std::max(total, 1));
+    try {
+        while (int(workers.size()) < count)
+            workers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // The system gives no more threads: those started do the runs.
+    }
+    if (workers.empty()) {
+        work();
+    } else {
+        std::unique_lock lock(mutex);
+        while (!finished.wait_for(lock, progress_interval,
+                                  [&] { return rows_done == int(rows.size()); })) {
+            if (progress) {
+                lock.unlock();
+                progress(rows_before + rows_done, row_count);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        sum_up(*rows[r], figures.data() + first[r], rows[r]->runs);
+}
+
+} // namespace
+
+void grade_rows(const std::vector<Graded_runs *> &rows, int threads, const Rows_progress &progress)
+{
+    const int row_count = int(rows.size());
+    std::size_t at = 0;
+    while (at < rows.size()) {
+        const int rows_before = int(at);
+        std::vector<Graded_runs *> window;
+        int runs = 0;
+        int wanted = 0;
+        for (; at < rows.size() && runs < window_runs; ++at) {
+            Graded_runs &row = *rows[at];
+            if (!row.runnable)
+                continue;
+            window.push_back(&row);
+            runs += row.runs;
+            wanted = std::min(threads, wanted + useful_threads(row.assignment, row.runs, threads));
+        }
+        if (!window.empty())
+            run_window(window, wanted, rows_before, row_count, progress);
+    }
+    if (progress)
+        progress(row_count, row_count);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/Assignment.h"
+#include "model/exact_values.h"
+#include "simulation/Figures.h"
+#include "simulation/run_statistics.h"
+#include "simulation/verdict.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A figure a student reports, as the grading names, runs and judges it.
+struct Graded_figure
+{
+    const char *name; // of the output's columns
+    const char *key;  // of the JSON output
+    const char *reported_column;
+    double Figures::*field;
+    double Exact_values::*exact;
+};
+
+inline const std::array<Graded_figure, 3> graded_figures = {{
+    {"kg", "availability", "reported-kg", &Figures::kg, &Exact_values::availability},
+    {"t0", "mean_time_to_failure", "reported-t0", &Figures::t0, &Exact_values::mean_up},
+    {"tv", "mean_time_to_repair", "reported-tv", &Figures::tv, &Exact_values::mean_down},
+}};
+
+// One row of a table of variants: its runs and their judging.
+struct Graded_runs
+{
+    bool runnable = true;  // false: a row that cannot be run, counted as done
+    Assignment assignment; // normalised, as the store gives it back
+    std::uint64_t seed = 0;
+    int runs = 0;
+    std::array<std::optional<double>, 3> reported; // in the order of graded_figures
+    // After its runs:
+    std::array<Estimate, 3> estimates;
+    std::array<Figure_verdict, 3> verdicts;
+    int cut_short = 0;
+};
+
+// Called now and then on the calling thread with the rows done so far.
+using Rows_progress = std::function<void(int done, int rows)>;
+
+// Runs every runnable row, run i of a row from Random_stream::replication of
+// the row's seed, as run_replications runs it, on up to `threads` threads,
+// then judges each reported figure against the row's single runs. Rows done
+// are reported as they end.
+void grade_rows(const std::vector<Graded_runs *> &rows, int threads,
+                const Rows_progress &progress = {});
