@@ -43,8 +43,8 @@ QByteArray batch_json(const QStringList &arguments, QString &error)
 }
 
 // Where two JSON values first differ, as a path, or empty when they are equal.
-// Off glibc the C library's functions may round a last bit otherwise, so
-// numbers are equal there within a few units of the 13th digit.
+// Off glibc the C library's functions may round a last bit otherwise, and a
+// run's sums carry that on, so numbers are equal there to nine digits.
 QString first_difference(const QJsonValue &got, const QJsonValue &want, const QString &path)
 {
     if (got.type() != want.type())
@@ -73,7 +73,7 @@ QString first_difference(const QJsonValue &got, const QJsonValue &want, const QS
 #ifdef __GLIBC__
         const double tolerance = 0;
 #else
-        const double tolerance = 1e-12 * std::abs(b);
+        const double tolerance = 1e-9 * std::abs(b);
 #endif
         if (std::abs(a - b) > tolerance)
             return path + QString(": %1 for %2").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17);
