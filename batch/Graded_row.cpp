@@ -12,7 +12,7 @@ bool number_column(const QString &name)
 {
     return std::ranges::any_of(parameter_inputs,
                                [&](const Input &input) { return name == input.option; })
-           || std::ranges::any_of(graded_figures, [&](const Graded_figure &figure) {
+           || std::ranges::any_of(figure_table, [&](const Figure_facts &figure) {
                   return name == figure.reported_column;
               });
 }
@@ -39,7 +39,7 @@ QString header_error(const QStringList &header)
     if (header.isEmpty())
         return "the table has no header row";
     QStringList known = table_option_names();
-    for (const Graded_figure &figure : graded_figures)
+    for (const Figure_facts &figure : figure_table)
         known.append(figure.reported_column);
     for (qsizetype c = 0; c < header.size(); ++c) {
         if (!known.contains(header[c]))
@@ -87,8 +87,8 @@ Graded_row read_row(const Table_record &record, int number, const Variants_table
         if (table.decimal_comma() && number_column(name))
             cell.replace(',', '.');
         const auto reported = std::ranges::find_if(
-            graded_figures, [&](const Graded_figure &f) { return name == f.reported_column; });
-        if (reported != graded_figures.end()) {
+            figure_table, [&](const Figure_facts &f) { return name == f.reported_column; });
+        if (reported != figure_table.end()) {
             bool ok = false;
             const double value = cell.toDouble(&ok);
             if (!ok || !std::isfinite(value)) {
@@ -96,7 +96,7 @@ Graded_row read_row(const Table_record &record, int number, const Variants_table
                                       QString("expected a number, got \"%1\"").arg(row.cells[c]));
                 return row;
             }
-            row.graded.reported[std::size_t(reported - graded_figures.begin())] = value;
+            row.graded.reported[std::size_t(reported - figure_table.begin())] = value;
             continue;
         }
         own_seed = own_seed || name == "seed";

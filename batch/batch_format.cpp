@@ -1,5 +1,6 @@
 #include "batch_format.h"
 
+#include "simulation/figure_table.h"
 #include "simulation/run_statistics.h"
 
 #include <QDir>
@@ -130,20 +131,11 @@ QJsonValue json_number(double value)
     return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
 }
 
-struct Figure_column
+// " h", or nothing for a figure without a unit.
+QString unit_text(const Figure_facts &figure)
 {
-    const char *caption;
-    const char *key;
-    double Figures::*field;
-    double Exact_values::*exact;
-    const char *unit;
-};
-
-const Figure_column figure_columns[] = {
-    {"Availability", "availability", &Figures::kg, &Exact_values::availability, ""},
-    {"Mean time to failure", "mean_time_to_failure", &Figures::t0, &Exact_values::mean_up, " h"},
-    {"Mean time to repair", "mean_time_to_repair", &Figures::tv, &Exact_values::mean_down, " h"},
-};
+    return *figure.unit ? QString(" ") + figure.unit : QString();
+}
 
 QList<double> column(const QList<Run_summary> &runs, double Figures::*field)
 {
@@ -174,7 +166,7 @@ QJsonObject exact_json(const Exact_values &values)
     object["status"] = exactness_name(values.exactness);
     object["note"] = values.note;
     const bool applies = values.exactness != Exactness::Not_applicable;
-    for (const Figure_column &figure : figure_columns)
+    for (const Figure_facts &figure : figure_table)
         object[figure.key] =
             applies ? json_number(values.*figure.exact) : QJsonValue(QJsonValue::Null);
     object["failure_frequency"] =
@@ -196,22 +188,23 @@ QString format_text(const Batch_results &results)
 
     if (results.runs.size() == 1) {
         const Run_summary &run = results.runs.first();
-        for (const Figure_column &figure : figure_columns)
-            text += QString("%1: %2%3 (%4)\n")
-                        .arg(figure.caption, format_figure(run.figures.*figure.field), figure.unit,
-                             exact_text(results, figure.exact, figure.unit));
+        for (const Figure_facts &figure : figure_table)
+            text +=
+                QString("%1: %2%3 (%4)\n")
+                    .arg(figure.name, format_figure(run.figures.*figure.field), unit_text(figure),
+                         exact_text(results, figure.exact, unit_text(figure)));
         text +=
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
     } else {
         text +=
             QString("Runs: %1, each from its own stream of the seed\n").arg(results.runs.size());
-        for (const Figure_column &figure : figure_columns) {
+        for (const Figure_facts &figure : figure_table) {
             const Estimate estimate = estimate_mean(column(results.runs, figure.field));
             text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
-                        .arg(figure.caption, format_precise(estimate.mean), figure.unit,
+                        .arg(figure.name, format_precise(estimate.mean), unit_text(figure),
                              format_precise(estimate.low), format_precise(estimate.high),
-                             exact_text(results, figure.exact, figure.unit));
+                             exact_text(results, figure.exact, unit_text(figure)));
         }
         double up = 0, down = 0;
         int cut = 0;
@@ -250,7 +243,7 @@ QString format_json(const Batch_results &results)
     QJsonArray runs;
     for (const Run_summary &run : results.runs) {
         QJsonObject object;
-        for (const Figure_column &figure : figure_columns)
+        for (const Figure_facts &figure : figure_table)
             object[figure.key] = json_number(run.figures.*figure.field);
         object["up_periods"] = double(run.up_periods);
         object["down_periods"] = double(run.down_periods);
@@ -268,7 +261,7 @@ QString format_json(const Batch_results &results)
     root["runs"] = runs;
     if (results.runs.size() > 1) {
         QJsonObject summary;
-        for (const Figure_column &figure : figure_columns) {
+        for (const Figure_facts &figure : figure_table) {
             const Estimate estimate = estimate_mean(column(results.runs, figure.field));
             summary[figure.key] = QJsonObject{{"mean", json_number(estimate.mean)},
                                               {"ci95_low", json_number(estimate.low)},

@@ -54,8 +54,8 @@ QString message_of(const Graded_row &row)
 QList<std::size_t> reported_figures(const QStringList &header)
 {
     QList<std::size_t> present;
-    for (std::size_t f = 0; f < graded_figures.size(); ++f)
-        if (header.contains(graded_figures[f].reported_column))
+    for (std::size_t f = 0; f < figure_table.size(); ++f)
+        if (header.contains(figure_table[f].reported_column))
             present.append(f);
     return present;
 }
@@ -77,14 +77,14 @@ QString grading_csv(const Variants_table &table, const std::vector<Graded_row> &
     QStringList header = table.header;
     header << "used-seed"
            << "used-runs";
-    for (const Graded_figure &figure : graded_figures)
+    for (const Figure_facts &figure : figure_table)
         for (const char *column : {"mean", "low", "high", "exact", "exact-as-drawn"})
-            header << QString("%1-%2").arg(figure.name, column);
+            header << QString("%1-%2").arg(figure.column, column);
     header << "status"
            << "message";
     for (std::size_t f : reported)
         for (const char *column : {"z", "share", "verdict"})
-            header << QString("%1-%2").arg(graded_figures[f].name, column);
+            header << QString("%1-%2").arg(figure_table[f].column, column);
 
     const auto line = [&](const QStringList &cells) {
         QStringList quoted;
@@ -101,12 +101,12 @@ QString grading_csv(const Variants_table &table, const std::vector<Graded_row> &
         const bool ran = row.error.isEmpty();
         cells << (ran ? QString::number(row.graded.seed) : QString())
               << (ran ? QString::number(row.options.runs) : QString());
-        for (std::size_t f = 0; f < graded_figures.size(); ++f) {
+        for (std::size_t f = 0; f < figure_table.size(); ++f) {
             const Estimate &estimate = row.graded.estimates[f];
             if (ran)
                 cells << number(estimate.mean) << number(estimate.low) << number(estimate.high)
-                      << number(exact_of(row.exact, graded_figures[f].exact))
-                      << number(exact_of(row.exact_as_drawn, graded_figures[f].exact));
+                      << number(exact_of(row.exact, figure_table[f].exact))
+                      << number(exact_of(row.exact_as_drawn, figure_table[f].exact));
             else
                 cells << QString() << QString() << QString() << QString() << QString();
         }
@@ -153,8 +153,8 @@ QString grading_json(const Variants_table &table, const std::vector<Graded_row> 
             object["runs"] = row.options.runs;
             object["runs_cut_short"] = row.graded.cut_short;
             QJsonObject figures;
-            for (std::size_t f = 0; f < graded_figures.size(); ++f) {
-                const Graded_figure &figure = graded_figures[f];
+            for (std::size_t f = 0; f < figure_table.size(); ++f) {
+                const Figure_facts &figure = figure_table[f];
                 QJsonObject values{
                     {"mean", json_number(row.graded.estimates[f].mean)},
                     {"ci95_low", json_number(row.graded.estimates[f].low)},

@@ -10,6 +10,7 @@
 #include "screen_fit.h"
 #include "simulation/Figures.h"
 #include "simulation/System_model.h"
+#include "simulation/figure_table.h"
 #include "simulation/run_warning.h"
 
 #include <QApplication>
@@ -106,6 +107,8 @@ private slots:
 
     void figures_data();
     void figures();
+    void captions_name_the_figures_data();
+    void captions_name_the_figures();
     void charts_show_the_run_data();
     void charts_show_the_run();
     void recalculation_is_a_new_run();
@@ -201,6 +204,33 @@ void Tst_form_grafiki::figures()
     QCOMPARE(QString::number(window->kg, 'g', 6), kg);
     QCOMPARE(QString::number(window->t0, 'g', 6), t0);
     QCOMPARE(QString::number(window->tv, 'g', 6), tv);
+}
+
+void Tst_form_grafiki::captions_name_the_figures_data()
+{
+    QTest::addColumn<int>("figure");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("unit"); // the label beside the value, if there is one
+    QTest::newRow("availability") << 0 << "label"
+                                  << "";
+    QTest::newRow("mean time to failure") << 1 << "label_3"
+                                          << "label_5";
+    QTest::newRow("mean time to repair") << 2 << "label_9"
+                                         << "label_7";
+}
+
+// The form keeps its own captions: they name the figures as the core's table does.
+void Tst_form_grafiki::captions_name_the_figures()
+{
+    QFETCH(int, figure);
+    QFETCH(QString, caption);
+    QFETCH(QString, unit);
+    const Figure_facts &facts = figure_table[std::size_t(figure)];
+    QCOMPARE(label(qPrintable(caption)), QString::fromUtf8(facts.name_ru) + ":");
+    if (unit.isEmpty())
+        QCOMPARE(facts.unit_ru, "");
+    else
+        QCOMPARE(label(qPrintable(unit)), QString::fromUtf8(facts.unit_ru));
 }
 
 void Tst_form_grafiki::charts_show_the_run_data()

@@ -24,7 +24,7 @@ constexpr int window_runs = 1 << 15;
 constexpr std::chrono::milliseconds progress_interval(100);
 
 // Whether a run's figure is defined: a mean over periods that ended.
-bool defined(const Graded_figure &figure, std::int64_t up_periods, std::int64_t down_periods)
+bool defined(const Figure_facts &figure, std::int64_t up_periods, std::int64_t down_periods)
 {
     if (figure.field == &Figures::t0)
         return up_periods > 0;
@@ -45,8 +45,8 @@ struct Run_figures
 // The statistics and verdicts of a row from its runs' figures.
 void sum_up(Graded_runs &row, const Run_figures *runs, int count)
 {
-    for (std::size_t f = 0; f < graded_figures.size(); ++f) {
-        const Graded_figure &figure = graded_figures[f];
+    for (std::size_t f = 0; f < figure_table.size(); ++f) {
+        const Figure_facts &figure = figure_table[f];
         QList<double> all, defined_values;
         all.reserve(count);
         defined_values.reserve(count);

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/Assignment.h"
-#include "model/exact_values.h"
-#include "simulation/Figures.h"
+#include "simulation/figure_table.h"
 #include "simulation/run_statistics.h"
 #include "simulation/verdict.h"
 
@@ -12,22 +11,6 @@
 #include <optional>
 #include <vector>
 
-// A figure a student reports, as the grading names, runs and judges it.
-struct Graded_figure
-{
-    const char *name; // of the output's columns
-    const char *key;  // of the JSON output
-    const char *reported_column;
-    double Figures::*field;
-    double Exact_values::*exact;
-};
-
-inline const std::array<Graded_figure, 3> graded_figures = {{
-    {"kg", "availability", "reported-kg", &Figures::kg, &Exact_values::availability},
-    {"t0", "mean_time_to_failure", "reported-t0", &Figures::t0, &Exact_values::mean_up},
-    {"tv", "mean_time_to_repair", "reported-tv", &Figures::tv, &Exact_values::mean_down},
-}};
-
 // One row of a table of variants: its runs and their judging.
 struct Graded_runs
 {
@@ -35,7 +18,7 @@ struct Graded_runs
     Assignment assignment; // normalised, as the store gives it back
     std::uint64_t seed = 0;
     int runs = 0;
-    std::array<std::optional<double>, 3> reported; // in the order of graded_figures
+    std::array<std::optional<double>, 3> reported; // in the order of figure_table
     // After its runs:
     std::array<Estimate, 3> estimates;
     std::array<Figure_verdict, 3> verdicts;

@@ -1,8 +1,8 @@
 #include "theory_texts.h"
 
-#include "Figures.h"
-#include "batch_means.h"
-#include "model/exact_values.h"
+#include "figure_table.h"
+
+#include <QStringList>
 
 #include <cmath>
 
@@ -21,9 +21,14 @@ QString values_text(const QString &caption, const Exact_values &values)
     if (values.exactness == Exactness::Not_applicable)
         return caption + " " + dash + " (для этого задания они не существуют)";
     const QString is = values.exactness == Exactness::Approximate ? " ≈ " : " = ";
-    const auto number = [](double x) { return QString::number(x, 'g', 6); };
-    return caption + " Кг" + is + number(values.availability) + ", Т0" + is + number(values.mean_up)
-           + " ч., Тв" + is + number(values.mean_down) + " ч.";
+    QStringList parts;
+    for (const Figure_facts &figure : figure_table) {
+        QString part = figure.symbol + is + QString::number(values.*figure.exact, 'g', 6);
+        if (*figure.unit_ru)
+            part += QString(" ") + figure.unit_ru;
+        parts.append(part);
+    }
+    return caption + " " + parts.join(", ");
 }
 
 } // namespace
@@ -46,9 +51,11 @@ Theory_texts theory_texts(const Figures &simulated, const Figure_errors &errors,
         undefined = undefined || std::isnan(z);
         return " " + name + ": " + (std::isnan(z) ? dash : QString::number(z, 'f', 2));
     };
-    deviation += z_text("Кг", simulated.kg, as_drawn.availability, errors.kg) + ","
-                 + z_text("Т0", simulated.t0, as_drawn.mean_up, errors.t0) + ","
-                 + z_text("Тв", simulated.tv, as_drawn.mean_down, errors.tv);
+    QStringList deviations;
+    for (const Figure_facts &figure : figure_table)
+        deviations.append(z_text(figure.symbol, simulated.*figure.field, as_drawn.*figure.exact,
+                                 errors.*figure.error));
+    deviation += deviations.join(",");
     if (undefined)
         deviation += " (" + dash + ": стандартная ошибка не определена)";
     texts.deviation = deviation;
