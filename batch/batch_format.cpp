@@ -17,40 +17,69 @@ QString format_precise(double value)
     return QString::number(value, 'g', 8);
 }
 
-QString stage_text(Dist_kind kind, const Stage_params &params)
+// "λ = 0.9 ×10^-5 1/h": as the boxes hold it, λ in its units of 10^-5 1/h.
+QString parameter_text(const Law_parameter &parameter, const Stage_params &params)
 {
-    switch (kind) {
-    case DIST_EXP:
-        return QString("exponential, λ = %1 ×10^-5 1/h")
-            .arg(format_figure(entered_liambda(params.liambda)));
-    case DIST_NORM:
-        return QString("normal, t1 = %1 h, σ = %2 h")
-            .arg(format_figure(params.t1), format_figure(params.sigma));
-    default:
-        return QString("Weibull, ν = %1, t1 = %2")
-            .arg(format_figure(params.niu), format_figure(params.t1));
-    }
+    const double value = params.*parameter.field;
+    const QString shown = parameter.field == &Stage_params::liambda
+                              ? format_figure(entered_liambda(value))
+                              : format_figure(value);
+    const QString unit = *parameter.unit ? QString(" ") + parameter.unit : QString();
+    return QString("%1 = %2%3").arg(QString::fromUtf8(parameter.name), shown, unit);
+}
+
+// "normal, t1 = 1000 h, σ = 200 h": the law of one stage as the group's recipe
+// gives it, its parameters in the order the texts list them.
+QString stage_law_text(const Stage_law &recipe, Dist_kind chosen, const Stage_params &params)
+{
+    const Law_facts &facts = law_facts(recipe.chosen ? chosen : recipe.kind);
+    const Law_parameter &a = recipe.chosen ? facts.a : recipe.a;
+    const Law_parameter &b = recipe.chosen ? facts.b : recipe.b;
+    QStringList parts{QString::fromUtf8(facts.name)};
+    if (b.field && facts.b_named_first)
+        parts << parameter_text(b, params) << parameter_text(a, params);
+    else if (b.field)
+        parts << parameter_text(a, params) << parameter_text(b, params);
+    else
+        parts << parameter_text(a, params);
+    return parts.join(", ");
+}
+
+// "(elements 1 and 2)", "(element 3)": elements first to last, from 0.
+QString elements_text(int first, int last)
+{
+    if (first == last)
+        return QString("(element %1)").arg(first + 1);
+    return QString("(elements %1 %2 %3)")
+        .arg(first + 1)
+        .arg(last == first + 1 ? "and" : "to")
+        .arg(last + 1);
+}
+
+// The stage's law, or where the group's last element takes another, the
+// others' and the last one's, each with its elements.
+QString stage_text(const Assignment &assignment, Stage stage)
+{
+    const int count = assignment.element_count;
+    const auto law = [&](int element) {
+        return stage_law_text(stage_law(assignment.gruppa, element, count, stage),
+                              assignment.kinds[stage], assignment.params[stage]);
+    };
+    if (!last_differs(assignment.gruppa, stage) || count < 2)
+        return law(0);
+    return law(0) + " " + elements_text(0, count - 2) + "; " + law(count - 1) + " "
+           + elements_text(count - 1, count - 1);
 }
 
 QString assignment_text(const Batch_options &options)
 {
     const Assignment &assignment = options.assignment;
-    const Stage_params &failure = assignment.params[STAGE_BEZOTKAZ];
-    const Stage_params &repair = assignment.params[STAGE_VOSST];
     QString text = QString("Group %1 (%2 elements), test time 10^%3 h\n")
                        .arg(group_caption(assignment.gruppa))
                        .arg(assignment.element_count)
                        .arg(options.time_exponent);
-    if (assignment.fixed_laws()) {
-        text += QString("Time to failure: Weibull, ν = %1, t1 = %2 (elements 1 and 2); "
-                        "normal, t = %3 h, σ = %4 h (element 3)\n")
-                    .arg(format_figure(failure.niu), format_figure(failure.t1),
-                         format_figure(failure.t), format_figure(failure.sigma));
-        text += QString("Time to repair: exponential, μ = %1 1/h\n").arg(format_figure(repair.t));
-        return text;
-    }
-    text += "Time to failure: " + stage_text(assignment.kinds[STAGE_BEZOTKAZ], failure) + "\n";
-    text += "Time to repair: " + stage_text(assignment.kinds[STAGE_VOSST], repair) + "\n";
+    text += "Time to failure: " + stage_text(assignment, STAGE_BEZOTKAZ) + "\n";
+    text += "Time to repair: " + stage_text(assignment, STAGE_VOSST) + "\n";
     return text;
 }
 
@@ -150,7 +179,7 @@ QJsonObject stage_json(const Assignment &assignment, Stage stage)
 {
     const Stage_params &params = assignment.params[stage];
     QJsonObject object;
-    if (!assignment.fixed_laws())
+    if (chooses_law(assignment.gruppa, stage))
         object["law"] = law_key(assignment.kinds[stage]);
     object["lambda"] = entered_liambda(params.liambda);
     object["t1"] = params.t1;

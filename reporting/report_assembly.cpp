@@ -91,10 +91,11 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
                       html_text(details.fio))
               && step(u"report3_prep.txt"_s, html_text(details.prepod))
               && step(u"report4_year.txt"_s, details.year) && step(u"report5_zadanie.txt"_s);
-    // Every element follows the laws of the first, but for the last element's
-    // failures under fixed laws.
+    // The student's laws fill the table of the groups that let them be
+    // chosen; a group that fixes them has a table of its own, with the first
+    // element's laws and the last one's failure law.
     const Element_laws first = a.element_laws(0);
-    if (!a.fixed_laws()) {
+    if (chooses_law(a.gruppa, STAGE_BEZOTKAZ)) {
         ok = ok && step(u"report6_zadanie1-2.txt"_s)
              && step(u"report7_table1-2_variant.txt"_s, details.variant)
              && step(u"report8_table1-2_r_b.txt"_s)

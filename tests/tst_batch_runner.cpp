@@ -102,6 +102,8 @@ private slots:
     void progress_is_told_on_the_calling_thread();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
+    void laws_are_printed_as_the_group_gives_them_data();
+    void laws_are_printed_as_the_group_gives_them();
     void confidence_interval_contains_the_exact_availability_data();
     void confidence_interval_contains_the_exact_availability();
     void exact_values_stand_beside_the_figures();
@@ -415,6 +417,34 @@ void Tst_batch_runner::liambda_is_printed_as_entered()
     const QString json = batch(options + QStringList{"--json"}).out;
     QVERIFY(json.contains("\"lambda\": 0.9,"));
     QVERIFY(json.contains("\"lambda\": 49,"));
+}
+
+void Tst_batch_runner::laws_are_printed_as_the_group_gives_them_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("laws");
+    // Texts list the Weibull scale t1 before the shape ν.
+    QTest::newRow("chosen") << QStringList{"--failure-law", "weibull", "--failure-nu",   "2",
+                                           "--failure-t1",  "100",     "--repair-law",   "norm",
+                                           "--repair-t1",   "5",       "--repair-sigma", "1"}
+                            << "Time to failure: Weibull, t1 = 100, ν = 2\n"
+                               "Time to repair: normal, t1 = 5 h, σ = 1 h\n";
+    // Whatever laws were chosen, the last element fails by its own law.
+    QTest::newRow("fixed") << QStringList{"--group",         "2",       "--failure-law", "norm",
+                                          "--repair-law",    "weibull", "--failure-nu",  "1",
+                                          "--failure-t1",    "1000",    "--failure-t",   "900",
+                                          "--failure-sigma", "100",     "--repair-mu",   "0.1"}
+                           << "Time to failure: Weibull, t1 = 1000, ν = 1 (elements 1 and 2); "
+                              "normal, t = 900 h, σ = 100 h (element 3)\n"
+                              "Time to repair: exponential, μ = 0.1 1/h\n";
+}
+
+void Tst_batch_runner::laws_are_printed_as_the_group_gives_them()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, laws);
+    const Batch_outcome text = batch(QStringList{"--seed", "1", "--time", "4"} + options);
+    QVERIFY2(text.out.contains("h\n" + laws), qPrintable(text.out));
 }
 
 void Tst_batch_runner::confidence_interval_contains_the_exact_availability_data()

@@ -60,7 +60,7 @@ void Tst_run_control::controlled_run_is_the_same_run()
     QFETCH(qint64, record_budget);
     Assignment assignment =
         assignment_of(gruppa, Dist_kind(kind), 50, 5, 1e7 * 3 / elements_in_group(gruppa));
-    if (assignment.fixed_laws()) {
+    if (!chooses_law(assignment.gruppa, STAGE_BEZOTKAZ)) {
         assignment.params[STAGE_BEZOTKAZ] = Stage_params{.niu = 1, .t = 50, .sigma = 10, .t1 = 50};
         assignment.params[STAGE_VOSST].t = 0.2;
     }

@@ -156,17 +156,19 @@ void Glavnoe_okno::start_analiz()
 
 Glavnoe_okno::Stage_controls Glavnoe_okno::bezotkaz_controls() const
 {
-    return {STAGE_BEZOTKAZ,           ui->radioButton_1_1,
-            ui->radioButton_1_2,      ui->doubleSpinBox1_liambda,
-            ui->doubleSpinBox1_t,     ui->doubleSpinBox1_niu,
-            ui->doubleSpinBox1_sigma, ui->doubleSpinBox1_t1};
+    return {STAGE_BEZOTKAZ,
+            {ui->radioButton_1_1, ui->radioButton_1_2, ui->radioButton_1_3},
+            ui->doubleSpinBox1_liambda,
+            ui->doubleSpinBox1_t,
+            ui->doubleSpinBox1_niu,
+            ui->doubleSpinBox1_sigma,
+            ui->doubleSpinBox1_t1};
 }
 
 Glavnoe_okno::Stage_controls Glavnoe_okno::vosst_controls() const
 {
     return {STAGE_VOSST,
-            ui->radioButton_2_1,
-            ui->radioButton_2_2,
+            {ui->radioButton_2_1, ui->radioButton_2_2, ui->radioButton_2_3},
             ui->doubleSpinBox2_liambda,
             ui->doubleSpinBox2_miu,
             ui->doubleSpinBox2_niu,
@@ -191,16 +193,28 @@ QDoubleSpinBox *Glavnoe_okno::Stage_controls::box(Stage_field field) const
     return t1;
 }
 
+QRadioButton *Glavnoe_okno::Stage_controls::law_button(Dist_kind kind) const
+{
+    switch (kind) {
+    case DIST_EXP:
+        return laws[0];
+    case DIST_NORM:
+        return laws[1];
+    default:
+        return laws[2];
+    }
+}
+
 void Glavnoe_okno::change_law(const Stage_controls &controls)
 {
+    Assignment shown = Assignment::of_group(checked_gruppa());
     const Dist_kind kind =
-        checked_law(controls.first_law->isChecked(), controls.second_law->isChecked());
+        checked_law(controls.laws[0]->isChecked(), controls.laws[1]->isChecked());
     set_dist_kind(controls.stage, kind);
-    controls.liambda->setEnabled(kind == DIST_EXP);
-    controls.t->setEnabled(false);
-    controls.niu->setEnabled(kind == DIST_VEIB);
-    controls.sigma->setEnabled(kind == DIST_NORM);
-    controls.t1->setEnabled(kind != DIST_EXP);
+    shown.kinds[controls.stage] = kind;
+    for (const Input &input : parameter_inputs)
+        if (input.stage == controls.stage)
+            controls.box(input.field)->setEnabled(stage_reads(shown, input.stage, input.field));
 }
 
 void Glavnoe_okno::change_bezotkaz_radio()
@@ -216,36 +230,21 @@ void Glavnoe_okno::change_vosst_radio()
 void Glavnoe_okno::change_gruppa()
 {
     const std::int32_t gruppa = checked_gruppa();
-    if (!has_fixed_laws(gruppa)) {
-        ui->pushButton_generators->setEnabled(true);
-        ui->radioButton_1_1->setEnabled(true);
-        ui->radioButton_1_2->setEnabled(true);
-        ui->radioButton_1_3->setEnabled(true);
-        ui->radioButton_2_2->setEnabled(true);
-        ui->radioButton_2_3->setEnabled(true);
-        change_bezotkaz_radio();
-        change_vosst_radio();
-        set_gruppa(gruppa);
-    } else {
-        set_gruppa(gruppa);
-        ui->pushButton_generators->setEnabled(false);
-        ui->radioButton_1_1->setEnabled(false);
-        ui->radioButton_1_2->setEnabled(false);
-        ui->radioButton_1_3->setEnabled(false);
-        // Checking it runs change_vosst_radio(); the fixed state below wins.
-        ui->radioButton_2_1->setChecked(true);
-        ui->radioButton_2_2->setEnabled(false);
-        ui->radioButton_2_3->setEnabled(false);
-        ui->doubleSpinBox1_liambda->setEnabled(false);
-        ui->doubleSpinBox1_t->setEnabled(true);
-        ui->doubleSpinBox1_niu->setEnabled(true);
-        ui->doubleSpinBox1_sigma->setEnabled(true);
-        ui->doubleSpinBox1_t1->setEnabled(true);
-        ui->doubleSpinBox2_liambda->setEnabled(false);
-        ui->doubleSpinBox2_miu->setEnabled(true);
-        ui->doubleSpinBox2_niu->setEnabled(false);
-        ui->doubleSpinBox2_sigma->setEnabled(false);
-        ui->doubleSpinBox2_T->setEnabled(false);
+    set_gruppa(gruppa);
+    // The generator test samples the laws the student chooses.
+    ui->pushButton_generators->setEnabled(chooses_law(gruppa, STAGE_BEZOTKAZ)
+                                          || chooses_law(gruppa, STAGE_VOSST));
+    for (const Stage_controls &controls : {bezotkaz_controls(), vosst_controls()}) {
+        // The button of a law the group fixes for the whole stage is checked,
+        // which runs change_law(); the stage's other buttons are of no use.
+        const bool chosen = chooses_law(gruppa, controls.stage);
+        const Stage_law *fixed = one_fixed_law(gruppa, controls.stage);
+        QRadioButton *fixed_button = fixed ? controls.law_button(fixed->kind) : nullptr;
+        if (fixed_button)
+            fixed_button->setChecked(true);
+        for (QRadioButton *button : controls.laws)
+            button->setEnabled(chosen || button == fixed_button);
+        change_law(controls);
     }
     describe_parameters(gruppa);
 }

@@ -45,8 +45,7 @@ private:
     struct Stage_controls
     {
         Stage stage;
-        QRadioButton *first_law;
-        QRadioButton *second_law;
+        std::array<QRadioButton *, 3> laws; // in the order of law_table
         QDoubleSpinBox *liambda;
         QDoubleSpinBox *t;
         QDoubleSpinBox *niu;
@@ -54,6 +53,7 @@ private:
         QDoubleSpinBox *t1;
 
         QDoubleSpinBox *box(Stage_field field) const;
+        QRadioButton *law_button(Dist_kind kind) const;
     };
     void change_law(const Stage_controls &controls);
     // The group whose button is checked.

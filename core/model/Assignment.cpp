@@ -6,19 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether some element's law at the stage reads the parameter of that name,
-// whichever laws the group lets the student choose.
-bool read_by_group(std::int32_t gruppa, Stage stage, const char *name)
+// Whether some element's law at the stage reads the parameter, whichever
+// laws the group lets the student choose.
+bool read_by_group(std::int32_t gruppa, Stage stage, Stage_field field)
 {
     Assignment a = Assignment::of_group(gruppa);
     for (const Law_facts &law : law_table) {
         a.kinds[stage == STAGE_BEZOTKAZ ? STAGE_BEZOTKAZ : STAGE_VOSST] = law.kind;
-        for (int element = 0; element < a.element_count; ++element) {
-            const Element_laws laws = a.element_laws(element);
-            const Law &read = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
-            if (qstrcmp(read.a_name, name) == 0 || qstrcmp(read.b_name, name) == 0)
-                return true;
-        }
+        if (stage_reads(a, stage, field))
+            return true;
     }
     return false;
 }
@@ -44,7 +40,7 @@ const char *field_name(Stage stage, Stage_field field)
 
 std::optional<QString> field_unit(std::int32_t gruppa, Stage stage, Stage_field field)
 {
-    if (!read_by_group(gruppa, stage, field_name(stage, field)))
+    if (!read_by_group(gruppa, stage, field))
         return std::nullopt;
     switch (field) {
     case Stage_field::niu:
@@ -60,6 +56,18 @@ std::optional<QString> field_unit(std::int32_t gruppa, Stage stage, Stage_field 
         break;
     }
     return u"ч"_s;
+}
+
+bool stage_reads(const Assignment &assignment, Stage stage, Stage_field field)
+{
+    const char *name = field_name(stage, field);
+    for (int element = 0; element < assignment.element_count; ++element) {
+        const Element_laws laws = assignment.element_laws(element);
+        const Law &read = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
+        if (qstrcmp(read.a_name, name) == 0 || qstrcmp(read.b_name, name) == 0)
+            return true;
+    }
+    return false;
 }
 
 double entered_liambda(double rate)
@@ -104,23 +112,24 @@ void Assignment::to_store() const
 
 Element_laws Assignment::element_laws(int element) const
 {
-    const Stage_params &failure = params[STAGE_BEZOTKAZ];
-    const Stage_params &repair = params[STAGE_VOSST];
-    if (fixed_laws()) {
-        const Law repair_law{DIST_EXP, repair.t, 0.0, "μ", ""};
-        if (element < element_count - 1)
-            return {chosen_law(DIST_VEIB, failure), repair_law};
-        return {{DIST_NORM, failure.t, failure.sigma, "t", "σ"}, repair_law};
-    }
-    return {chosen_law(kinds[STAGE_BEZOTKAZ], failure), chosen_law(kinds[STAGE_VOSST], repair)};
+    const auto law_of = [&](Stage stage) -> Law {
+        const Stage_params &stage_params = params[stage];
+        const Stage_law &recipe = stage_law(gruppa, element, element_count, stage);
+        if (recipe.chosen)
+            return chosen_law(kinds[stage], stage_params);
+        const double b = recipe.b.field ? stage_params.*recipe.b.field : 0.0;
+        return {recipe.kind, stage_params.*recipe.a.field, b, recipe.a.name, recipe.b.name};
+    };
+    return {law_of(STAGE_BEZOTKAZ), law_of(STAGE_VOSST)};
 }
 
 Assignment normalised(const Assignment &assignment)
 {
     Assignment stored = assignment;
-    // The main window checks the exponential repair law for fixed laws.
-    if (stored.fixed_laws())
-        stored.kinds[STAGE_VOSST] = DIST_EXP;
+    // The main window checks the button of a law the group fixes for a stage.
+    for (const Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST})
+        if (const Stage_law *fixed = one_fixed_law(stored.gruppa, stage))
+            stored.kinds[stage] = fixed->kind;
     stored.element_count = stored_element_count(stored.gruppa, stored.element_count);
     for (Stage_params &params : stored.params)
         params = stored_params(params);

@@ -56,15 +56,18 @@ struct Assignment
     static Assignment of_group(std::int32_t gruppa);
     static Assignment from_store();
     // Writes the whole assignment into the store, as the main window's
-    // controls do (fixed laws store the exponential repair kind).
+    // controls do (a stage whose one law the group fixes stores its kind).
     void to_store() const;
 
-    // The laws of element 0 .. element_count - 1.
+    // The laws of element 0 .. element_count - 1, as the group's recipe gives them.
     Element_laws element_laws(int element) const;
-    bool fixed_laws() const { return has_fixed_laws(gruppa); }
 };
 
-// What to_store() then from_store() give back, without the store: fixed laws
-// with the exponential repair kind, the group's element count (a group the
+// Whether some element's law at the stage, as the assignment's group and laws
+// give it, reads the parameter: the main window's box of it is then in use.
+bool stage_reads(const Assignment &assignment, Stage stage, Stage_field field);
+
+// What to_store() then from_store() give back, without the store: a stage
+// whose one law the group fixes with that law's kind, the group's element count (a group the
 // program does not know keeps the assignment's), no negative zeros.
 Assignment normalised(const Assignment &assignment);

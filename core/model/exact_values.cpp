@@ -15,7 +15,8 @@ constexpr int max_elements = 6;
 // "exponential failure law", "normal failure law of the last element".
 QString law_what(const Assignment &a, int element, const Law &law, const QString &stage)
 {
-    const bool last = a.fixed_laws() && element == a.element_count - 1 && stage == "failure";
+    const bool last = element == a.element_count - 1
+                      && last_differs(a.gruppa, stage == "failure" ? STAGE_BEZOTKAZ : STAGE_VOSST);
     return law_name(law.kind) + " " + stage + " law" + (last ? " of the last element" : "");
 }
 

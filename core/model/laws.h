@@ -10,11 +10,13 @@
 // What the program knows of each law, one row a law, in the order of the
 // main window's law buttons.
 
-// Where a stage's boxes hold one of a law's parameters, and its name.
+// Where a stage's boxes hold one of a law's parameters, its name, and its
+// unit as the batch command's text gives it with the box's value.
 struct Law_parameter
 {
     double Stage_params::*field = nullptr; // nullptr: the law has no such parameter
     const char *name = "";
+    const char *unit = ""; // "h", "1/h", "×10^-5 1/h"; "" for none
 };
 
 struct Law_facts

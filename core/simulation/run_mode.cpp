@@ -12,5 +12,6 @@ Run_mode run_mode(double expected_events, double seconds_per_event)
 
 double run_seconds_per_event(const Assignment &assignment)
 {
-    return assignment.fixed_laws() ? fixed_laws_seconds_per_event : shared_laws_seconds_per_event;
+    return laws_differ_by_element(assignment.gruppa) ? mixed_laws_seconds_per_event
+                                                     : shared_laws_seconds_per_event;
 }

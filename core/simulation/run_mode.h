@@ -16,10 +16,10 @@ inline constexpr double wait_cursor_run_seconds = 2.0;
 // simulation_with_records measures it for the slowest laws of each kind of
 // run, so that no long run is taken for a short one: where every element
 // enters a state under one law its periods are tabled or drawn in blocks;
-// under fixed laws the elements' failure laws differ, and Weibull periods are
+// where a group's laws differ by element (its fixed laws), Weibull periods are
 // drawn one by one.
 inline constexpr double shared_laws_seconds_per_event = 40e-9;
-inline constexpr double fixed_laws_seconds_per_event = 80e-9;
+inline constexpr double mixed_laws_seconds_per_event = 80e-9;
 
 double run_seconds_per_event(const Assignment &assignment);
 
