@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Dist_kind law_kinds[] = {DIST_EXP, DIST_NORM, DIST_VEIB};
-
 struct Law_option
 {
     const char *name;
@@ -134,8 +132,8 @@ QStringList group_captions()
 QStringList law_keys()
 {
     QStringList keys;
-    for (Dist_kind kind : law_kinds)
-        keys.append(QLatin1String(law_key(kind)));
+    for (const Law_facts &law : law_table)
+        keys.append(QLatin1String(law.key));
     return keys;
 }
 
@@ -154,9 +152,9 @@ bool parse_group(const QString &value, Assignment &assignment)
 
 bool parse_law(const QString &value, Dist_kind &kind)
 {
-    for (Dist_kind law : law_kinds) {
-        if (value.compare(QLatin1String(law_key(law)), Qt::CaseInsensitive) == 0) {
-            kind = law;
+    for (const Law_facts &law : law_table) {
+        if (value.compare(QLatin1String(law.key), Qt::CaseInsensitive) == 0) {
+            kind = law.kind;
             return true;
         }
     }

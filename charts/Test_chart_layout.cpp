@@ -1,21 +1,10 @@
 #include "Test_chart_layout.h"
 
-#include "model/generators.h"
+#include "model/laws.h"
 
 double test_x_max(Dist_kind kind, const Stage_params &params)
 {
-    switch (kind) {
-    case DIST_NORM:
-        if (params.t1 > 3 * params.sigma)
-            return 2 * params.t1;
-        return params.t1 + 4 * params.sigma;
-    case DIST_VEIB:
-        return 2 * log2_scaled(params.niu, params.t1);
-    default:
-        if (params.liambda == 0)
-            return 10.0;
-        return (1 / params.liambda) * 6;
-    }
+    return law_facts(kind).test_axis_end(params);
 }
 
 Test_chart_layout test_chart_layout(QSize size, Dist_kind kind, const Stage_params &params,

@@ -3,7 +3,6 @@
 #include "Device_pixels.h"
 #include "Test_chart_layout.h"
 #include "cpu_state.h"
-#include "model/generators.h"
 #include "raster/Bin_index.h"
 #include "raster/pixel_math.h"
 #include "raster/plot_frame.h"
@@ -117,26 +116,9 @@ double Test_grafik::paint_sample(QPaintDevice &on, const Test_chart_layout &layo
 {
     const double x_max = layout.x_max;
     clear_avx_upper_state();
-    Bins bins;
-    switch (kind) {
-    case DIST_NORM:
-        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
-            rand_norm_n(params.t1, params.sigma, out, n);
-        });
-        break;
-    case DIST_VEIB:
-        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
-            for (int k = 0; k < n; ++k)
-                out[k] = rand_veib(params.niu, params.t1);
-        });
-        break;
-    default:
-        bins = sort_into_bins(sample_count, x_max, [&](double *out, int n) {
-            for (int k = 0; k < n; ++k)
-                out[k] = rand_exp(params.liambda);
-        });
-        break;
-    }
+    const Law_facts &law = law_facts(kind);
+    const Bins bins = sort_into_bins(sample_count, x_max,
+                                     [&](double *out, int n) { law.test_sample(params, out, n); });
 
     const double bin_width = x_max / bin_count;
     const double area = bin_width * bins.counted;

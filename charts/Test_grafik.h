@@ -2,7 +2,7 @@
 
 #include "Grafik.h"
 #include "Sampled_bins_cache.h"
-#include "model/Task_params.h"
+#include "model/laws.h"
 #include "sampled_bins.h"
 
 #include <functional>
@@ -39,7 +39,7 @@ private:
     bool density_shown = false;
     std::function<void()> painted;
     Bin_counts counts{};
-    Dist_kind painted_kind = DIST_EXP;
+    Dist_kind painted_kind = law_table.front().kind;
     Stage_params painted_params;
     double painted_x_max = 0.0;
     Sampled_bins_cache law_cache;

@@ -138,12 +138,5 @@ Law_mean drawn_veib_mean(double niu, double b)
 
 Law_mean drawn_law_mean(const Law &law)
 {
-    switch (law.kind) {
-    case DIST_EXP:
-        return drawn_exp_mean(law.a);
-    case DIST_NORM:
-        return drawn_norm_mean(law.a, law.b);
-    default:
-        return drawn_veib_mean(law.a, law.b);
-    }
+    return law_facts(law.kind).drawn_mean(law);
 }

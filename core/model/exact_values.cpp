@@ -261,14 +261,7 @@ Exact_values long_run_values(const Assignment &assignment, Law_mean (*mean_of)(c
 
 Law_mean law_mean(const Law &law)
 {
-    switch (law.kind) {
-    case DIST_EXP:
-        return exp_mean(law.a);
-    case DIST_NORM:
-        return norm_mean(law.a, law.b);
-    default:
-        return veib_mean(law.a, law.b);
-    }
+    return law_facts(law.kind).mean(law);
 }
 
 Law_mean exp_mean(double liambda)

@@ -11,16 +11,6 @@
 // continuous laws (the textbook's values) and of the laws as the simulation
 // draws them (model/drawn_laws.h).
 
-enum class Exactness { Exact, Approximate, Not_applicable };
-
-// Mean length of the periods of one law.
-struct Law_mean
-{
-    double mean = 0.0;
-    Exactness exactness = Exactness::Exact;
-    const char *why = ""; // why no value applies, e.g. "its periods never end"
-};
-
 // The textbook's means, of the ideal continuous laws.
 // Exponential rate: mean 1 / rate; a rate of 0 never ends a period.
 Law_mean exp_mean(double liambda);

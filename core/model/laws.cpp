@@ -1,5 +1,119 @@
 #include "laws.h"
 
+#include "Random_stream.h"
+#include "drawn_laws.h"
+#include "generators.h"
+
+namespace {
+
+constexpr int max_r = random_source::max_value;
+
+using Value_visit = void (*)(void *context, double value, double probability);
+
+// Each r of 0..N, with probability 1 / (N + 1), through the law's transform
+// of U = r / N.
+template <typename Transform>
+void over_uniforms(Transform value_of, Value_visit visit, void *context)
+{
+    for (int r = 0; r <= max_r; ++r)
+        visit(context, value_of(generators_detail::uniform_values[std::size_t(r)]),
+              1.0 / (max_r + 1));
+}
+
+// Exponential: -ln(U) / lambda. U = 0 would make a period of a positive rate
+// infinite, so that the element never failed again: such a U is drawn again.
+template <typename Source> double draw_exp(const Law &law, double factor, Source &source)
+{
+    if (!(law.a > 0))
+        return exp_from_uniform(rand_uniform(source), factor);
+    double u;
+    do
+        u = rand_uniform(source);
+    while (u == 0.0);
+    return exp_from_uniform(u, factor);
+}
+
+double exp_axis_end(const Stage_params &params)
+{
+    if (params.liambda == 0)
+        return 10.0;
+    return (1 / params.liambda) * 6;
+}
+
+void sample_exp(const Stage_params &params, double *out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = rand_exp(params.liambda);
+}
+
+void exp_values(const Stage_params &params, Value_visit visit, void *context)
+{
+    const double factor = exp_factor(params.liambda);
+    over_uniforms([&](double u) { return exp_from_uniform(u, factor); }, visit, context);
+}
+
+// Normal: the sum of twelve uniforms, as rand_norm draws it.
+template <typename Source> double draw_norm(const Law &law, double, Source &source)
+{
+    return rand_norm(source, law.a, law.b);
+}
+
+double norm_axis_end(const Stage_params &params)
+{
+    if (params.t1 > 3 * params.sigma)
+        return 2 * params.t1;
+    return params.t1 + 4 * params.sigma;
+}
+
+void sample_norm(const Stage_params &params, double *out, int n)
+{
+    rand_norm_n(params.t1, params.sigma, out, n);
+}
+
+// 12 lo + (hi - lo) R / N with the generator's lo and hi, R the sum of twelve
+// integers uniform on 0..N.
+void norm_values(const Stage_params &params, Value_visit visit, void *context)
+{
+    // As the generator forms them, so that its rounding is the same.
+    const double hi = params.sigma * 0.5 + params.t1 / 12;
+    const double lo = params.t1 / 12 + params.sigma * (-0.5);
+    const std::vector<double> &sum_probability = twelve_uniform_sum();
+    for (int sum = 0; sum <= 12 * max_r; ++sum)
+        visit(context, 12 * lo + (hi - lo) * (sum / double(max_r)),
+              sum_probability[std::size_t(sum)]);
+}
+
+// Weibull: (-b ln(1 - U))^(1/niu). U = 1 makes a period infinite (undefined
+// at scale 0): such a U is drawn again.
+template <typename Source> double draw_veib(const Law &law, double factor, Source &source)
+{
+    double u;
+    do
+        u = rand_uniform(source);
+    while (u == 1.0);
+    return veib_from_uniform(u, law.b, factor);
+}
+
+double veib_axis_end(const Stage_params &params)
+{
+    return 2 * log2_scaled(params.niu, params.t1);
+}
+
+void sample_veib(const Stage_params &params, double *out, int n)
+{
+    for (int k = 0; k < n; ++k)
+        out[k] = rand_veib(params.niu, params.t1);
+}
+
+void veib_values(const Stage_params &params, Value_visit visit, void *context)
+{
+    const double exponent = veib_exponent(params.niu);
+    over_uniforms([&](double u) { return veib_from_uniform(u, params.t1, exponent); }, visit,
+                  context);
+}
+
+} // namespace
+
 const std::array<Law_facts, 3> law_table = {{
     {DIST_EXP,
      "exp",
@@ -8,7 +122,15 @@ const std::array<Law_facts, 3> law_table = {{
      "Экспоненциалъное распределение",
      {&Stage_params::liambda, "λ", "×10^-5 1/h"},
      {},
-     false},
+     false,
+     [](const Law &law) { return exp_mean(law.a); },
+     [](const Law &law) { return drawn_exp_mean(law.a); },
+     exp_factor,
+     draw_exp<Random_stream>,
+     draw_exp<Program_sequence>,
+     exp_axis_end,
+     sample_exp,
+     exp_values},
     {DIST_NORM,
      "norm",
      "normal",
@@ -16,7 +138,15 @@ const std::array<Law_facts, 3> law_table = {{
      "Нормалъное распределение",
      {&Stage_params::t1, "t1", "h"},
      {&Stage_params::sigma, "σ", "h"},
-     false},
+     false,
+     [](const Law &law) { return norm_mean(law.a, law.b); },
+     [](const Law &law) { return drawn_norm_mean(law.a, law.b); },
+     [](double) { return 0.0; },
+     draw_norm<Random_stream>,
+     draw_norm<Program_sequence>,
+     norm_axis_end,
+     sample_norm,
+     norm_values},
     {DIST_VEIB,
      "weibull",
      "Weibull",
@@ -24,7 +154,15 @@ const std::array<Law_facts, 3> law_table = {{
      "Распределение Вейбулла",
      {&Stage_params::niu, "ν"},
      {&Stage_params::t1, "t1"},
-     true},
+     true,
+     [](const Law &law) { return veib_mean(law.a, law.b); },
+     [](const Law &law) { return drawn_veib_mean(law.a, law.b); },
+     veib_exponent,
+     draw_veib<Random_stream>,
+     draw_veib<Program_sequence>,
+     veib_axis_end,
+     sample_veib,
+     veib_values},
 }};
 
 const Law_facts *find_law(Dist_kind kind)

@@ -8,7 +8,22 @@
 #include <array>
 
 // What the program knows of each law, one row a law, in the order of the
-// main window's law buttons.
+// main window's law buttons: its names, its parameters, and its behaviour
+// wherever it differs by law. A new law is one row here.
+
+class Random_stream;
+struct Law;
+struct Program_sequence;
+
+enum class Exactness { Exact, Approximate, Not_applicable };
+
+// Mean length of the periods of one law.
+struct Law_mean
+{
+    double mean = 0.0;
+    Exactness exactness = Exactness::Exact;
+    const char *why = ""; // why no value applies, e.g. "its periods never end"
+};
 
 // Where a stage's boxes hold one of a law's parameters, its name, and its
 // unit as the batch command's text gives it with the box's value.
@@ -30,6 +45,29 @@ struct Law_facts
     Law_parameter b; // normal deviation or Weibull scale
     // Texts list the Weibull scale t1 before the shape ν.
     bool b_named_first;
+
+    // The mean of its periods: the textbook's, of the ideal law
+    // (exact_values.h), and as the program draws them (drawn_laws.h).
+    Law_mean (*mean)(const Law &law);
+    Law_mean (*drawn_mean)(const Law &law);
+    // The constant its draws need, computed once per run from the law's
+    // first parameter; 0 for a law that needs none.
+    double (*draw_factor)(double a);
+    // One period as a run draws it one by one, from the run's stream or from
+    // the program's sequence, with the constant of draw_factor; negative or
+    // undefined periods are the caller's to check.
+    double (*draw)(const Law &law, double factor, Random_stream &stream);
+    double (*draw_from_program)(const Law &law, double factor, Program_sequence &program);
+    // The right end of the generator test chart's axis for the stage's parameters.
+    double (*test_axis_end)(const Stage_params &params);
+    // out[0..n-1]: the next n values of the test chart's sample, from the
+    // program's sequence.
+    void (*test_sample)(const Stage_params &params, double *out, int n);
+    // Every value the test chart's draws can give, as visit(context, value,
+    // probability), value by value in the order of the integers behind them.
+    void (*drawn_values)(const Stage_params &params,
+                         void (*visit)(void *context, double value, double probability),
+                         void *context);
 };
 
 extern const std::array<Law_facts, 3> law_table;

@@ -2,14 +2,8 @@
 
 Drawn_law drawn_law(const Law &law)
 {
-    switch (law.kind) {
-    case DIST_EXP:
-        return {law, exp_factor(law.a)};
-    case DIST_VEIB:
-        return {law, veib_exponent(law.a)};
-    default:
-        return {law, 0.0};
-    }
+    const Law_facts &facts = law_facts(law.kind);
+    return {law, facts.draw_factor(law.a), nullptr, &facts};
 }
 
 void Log_uniforms::refill()

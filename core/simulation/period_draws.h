@@ -10,8 +10,7 @@
 // The periods a run draws for its elements, one per event: inline, since the
 // simulation and its benchmarks call them at every event.
 
-// A law with the constant its draws need: exp_factor(rate) or
-// veib_exponent(shape).
+// A law with the constant its draws need (Law_facts::draw_factor).
 struct Drawn_law
 {
     Law law;
@@ -19,6 +18,8 @@ struct Drawn_law
     // A Weibull law's periods by the integer drawn (Period_table), where the
     // run tabled them; nullptr: drawn by the law's transform.
     const double *periods = nullptr;
+    // The law's row, found once per run for the draws one by one.
+    const Law_facts *facts = nullptr;
 };
 
 // The constant of a law's draws, computed once per run.
@@ -35,55 +36,24 @@ inline double checked_period(double d)
     return d < 0 ? 0.0 : d;
 }
 
-// U = 0 would make an exponential period of a positive rate infinite: the
-// element would never fail again. Such a U is drawn again.
-template <typename Source> double draw_exp(const Drawn_law &drawn, Source &source)
-{
-    if (!(drawn.law.a > 0))
-        return exp_from_uniform(rand_uniform(source), drawn.factor);
-    double u;
-    do
-        u = rand_uniform(source);
-    while (u == 0.0);
-    return exp_from_uniform(u, drawn.factor);
-}
-
-// U = 1 makes a Weibull period infinite (undefined at scale 0).
-template <typename Source> double draw_veib(const Drawn_law &drawn, Source &source)
-{
-    double u;
-    do
-        u = rand_uniform(source);
-    while (u == 1.0);
-    return veib_from_uniform(u, drawn.law.b, drawn.factor);
-}
-
 } // namespace period_draws_detail
 
-// One period of a law of any kind, drawn from the source: the program's
-// sequence (Program_sequence) or a run's own Random_stream.
-template <typename Source> double draw_period(const Drawn_law &drawn, Source &source)
+// One period of a law of any kind, by its row, from a run's own Random_stream
+// or from the program's sequence (Program_sequence).
+inline double draw_period(const Drawn_law &drawn, Random_stream &stream)
 {
-    using namespace period_draws_detail;
-    double d;
-    switch (drawn.law.kind) {
-    case DIST_EXP:
-        d = draw_exp(drawn, source);
-        break;
-    case DIST_NORM:
-        d = rand_norm(source, drawn.law.a, drawn.law.b);
-        break;
-    default:
-        d = draw_veib(drawn, source);
-    }
-    return checked_period(d);
+    return period_draws_detail::checked_period(drawn.facts->draw(drawn.law, drawn.factor, stream));
 }
 
-// From the program's sequence.
+inline double draw_period(const Drawn_law &drawn, Program_sequence program)
+{
+    return period_draws_detail::checked_period(
+        drawn.facts->draw_from_program(drawn.law, drawn.factor, program));
+}
+
 inline double draw_period(const Drawn_law &drawn)
 {
-    Program_sequence program;
-    return draw_period(drawn, program);
+    return draw_period(drawn, Program_sequence{});
 }
 
 // Every period a Weibull law's draws can give, by the integer r behind U: the
