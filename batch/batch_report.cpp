@@ -67,7 +67,7 @@ QString write_report(const Batch_options &options, const Figures &figures,
         "homework-batch: report not written: " + failure_text(outcome.kind) + " "
         + (fragment ? outcome.file + " (fragments from " + QDir::toNativeSeparators(templates) + ")"
                     : QDir::toNativeSeparators(out.filePath(outcome.file)));
-    if (outcome.kind == Report_outcome::Kind::Write_error)
+    if (!outcome.reason.isEmpty())
         error += ": " + outcome.reason;
     return {};
 }

@@ -4,10 +4,11 @@
 #include "Graded_row.h"
 #include "grading_format.h"
 #include "model/random_source.h"
+#include "model/regular_file.h"
 #include "simulation/variants_table.h"
+#include "whole_file.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QDir>
 
 #include <algorithm>
 #include <vector>
@@ -16,6 +17,9 @@ namespace {
 
 // Runs per row where neither the row nor the command line says.
 constexpr int grading_default_runs = 200;
+
+// Far above a group's table: a spreadsheet of 100,000 rows is some 20 MB.
+constexpr qint64 variants_size_limit = qint64(64) << 20;
 
 Batch_outcome failed(int exit_code, const QString &line)
 {
@@ -37,15 +41,13 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         return failed(2, parsed.text.mid(QString("homework-batch: ").size()));
     const Batch_options &options = parsed.options;
 
-    QFile file(options.variants_file);
-    if (!file.open(QIODevice::ReadOnly))
+    Read_failure read_failure;
+    const std::optional<QByteArray> bytes =
+        read_regular_file(options.variants_file, variants_size_limit, read_failure);
+    if (!bytes)
         return failed(2, QString("--variants: cannot read %1: %2")
-                             .arg(options.variants_file, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failed(2, QString("--variants: cannot read %1: %2")
-                             .arg(options.variants_file, file.errorString()));
-    const Variants_table table = read_variants_table(bytes);
+                             .arg(options.variants_file, read_failure.reason));
+    const Variants_table table = read_variants_table(*bytes);
     if (const QString error = header_error(table.header); !error.isEmpty())
         return failed(2, QString("--variants %1: %2").arg(options.variants_file, error));
 
@@ -73,9 +75,9 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         outcome.out = text;
         return outcome;
     }
-    QSaveFile out(options.out_file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        return failed(
-            1, QString("--out: cannot write %1: %2").arg(options.out_file, out.errorString()));
+    if (const std::optional<Whole_file_failure> failure =
+            write_whole_file(options.out_file, text.toUtf8()))
+        return failed(1, QString("--out: cannot write %1: %2")
+                             .arg(QDir::toNativeSeparators(options.out_file), failure->reason));
     return outcome;
 }

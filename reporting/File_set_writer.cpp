@@ -1,6 +1,7 @@
 #include "File_set_writer.h"
 
 #include "file_system.h"
+#include "whole_file.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +24,7 @@ namespace {
 // temporary and set-aside copies, ".NAME.HEX.new" and ".NAME.HEX.old".
 const QString lock_name = u".file-set.lock"_s;
 const QString journal_name = u".file-set.journal"_s;
+const QString removal_lock_name = lock_name + u".rmlock"_s;
 
 // Told by hand, not by a regular expression: the toolkit keeps a matcher's
 // stack per thread, and under Wine a MinGW build crashed freeing it when a
@@ -108,16 +109,6 @@ bool is_regular(const QString &path)
     return !info.isSymLink() && info.isFile();
 }
 
-// Renames over what is at `to`: at once where the system replaces on rename,
-// else removing it first.
-bool replace(const QString &from, const QString &to)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    QFile::remove(to);
-    return QFile::rename(from, to);
-}
-
 // Removes a file even where a read-only flag forbids it (Windows).
 void remove_file(const QString &path)
 {
@@ -149,10 +140,10 @@ void settle_folder(const QString &folder)
                 const QString aside = dir.filePath(move.aside);
                 if (complete) {
                     if (holds(temporary, move.size, move.sha256))
-                        replace(temporary, target);
+                        replace_file(temporary, target);
                 } else if (!move.aside.isEmpty()) {
                     if (is_regular(aside))
-                        replace(aside, target);
+                        replace_file(aside, target);
                 } else if (holds(target, move.size, move.sha256)) {
                     // There was no earlier file: the new one goes.
                     remove_file(target);
@@ -166,6 +157,11 @@ void settle_folder(const QString &folder)
         if (is_leftover(entry.fileName()))
             remove_file(entry.filePath());
     }
+    // The lock of a removal of a stale lock, which a writer killed while it
+    // took over that lock left; no other takes one over while this one holds
+    // the folder's.
+    if (is_regular(dir.filePath(removal_lock_name)))
+        remove_file(dir.filePath(removal_lock_name));
     remove_file(journal.fileName());
     sync_folder(QFile::encodeName(folder).constData());
 }

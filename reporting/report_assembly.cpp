@@ -1,6 +1,7 @@
 #include "report_assembly.h"
 
 #include "logic_scheme.h"
+#include "model/regular_file.h"
 #include "model/text_decoding.h"
 
 #include <QDir>
@@ -34,22 +35,14 @@ constexpr qint64 fragment_size_limit = qint64(16) * 1024 * 1024;
 
 // Fragments are decoded as their editors wrote them (decoded_text), line ends
 // made '\n' in the text rather than in the bytes, which would break UTF-16.
-// Only a regular file is read, a link to one too: asked before opening, since
-// a FIFO would hold the open forever and a device would never end.
-std::optional<QString> read_fragment(const QDir &folder, const QString &name)
+// Only a regular file is read, a link to one too (read_regular_file).
+std::optional<QString> read_fragment(const QDir &folder, const QString &name, Read_failure &failure)
 {
-    const QString path = folder.filePath(name);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > fragment_size_limit)
+    const std::optional<QByteArray> bytes =
+        read_regular_file(folder.filePath(name), fragment_size_limit, failure);
+    if (!bytes)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The file may have grown since it was asked about.
-    const QByteArray bytes = file.read(fragment_size_limit + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > fragment_size_limit)
-        return std::nullopt;
-    return decoded_text(bytes, Text_fallback::local_8bit).remove(u'\r');
+    return decoded_text(*bytes, Text_fallback::local_8bit).remove(u'\r');
 }
 
 // Names are free text; in the document they must stay text.
@@ -58,10 +51,11 @@ QString html_text(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// The document's text, or empty with the fragment that could not be read in `failed`.
+// The document's text, or empty with the fragment that could not be read in
+// `failed` and why in `failure`.
 std::optional<QString> report_text(const Report_details &details, const Assignment &a,
                                    const Report_figures &figures, const QString &fragment_dir,
-                                   QString &failed)
+                                   QString &failed, Read_failure &failure)
 {
     QString document;
     QTextStream out(&document);
@@ -69,7 +63,7 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     const QDir fragments(fragment_dir);
     // Writes the prefix, the fragment's text, then the values after it.
     const auto step_after = [&](const QString &prefix, const QString &name, const auto &...values) {
-        const std::optional<QString> text = read_fragment(fragments, name);
+        const std::optional<QString> text = read_fragment(fragments, name, failure);
         if (!text) {
             failed = name;
             return false;
@@ -154,6 +148,8 @@ QString failure_reason_text(const Report_outcome &outcome)
     // The message itself says why.
     if (outcome.kind == Report_outcome::Kind::Busy)
         return {};
+    if (outcome.kind == Report_outcome::Kind::Read_error && outcome.error == EFBIG)
+        return u"файл больше %1 МиБ"_s.arg(fragment_size_limit >> 20);
     switch (outcome.error) {
     case ENOSPC:
 #ifdef EDQUOT
@@ -183,7 +179,12 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
     if (!QFileInfo(folder).isDir())
         return {Report_outcome::Kind::Open_error, report_document_name, {}};
     QString failed;
-    const std::optional<QString> document = report_text(details, a, figures, fragment_dir, failed);
+    Read_failure failure;
+    const std::optional<QString> document =
+        report_text(details, a, figures, fragment_dir, failed, failure);
+    // The fragment's name says enough, but for one past the limit.
+    if (!document && failure.error == EFBIG)
+        return {Report_outcome::Kind::Read_error, failed, failure.reason, failure.error};
     if (!document)
         return {Report_outcome::Kind::Read_error, failed, {}};
 

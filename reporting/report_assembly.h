@@ -36,8 +36,9 @@ struct Report_outcome
     // Open_error and Write_error: the file's name relative to the output
     // folder; Read_error: the fragment's bare name.
     QString file;
-    // Write_error: why the file was not written, in the system's words where
-    // it gave them, and the system's error number, 0 where none is known.
+    // Read_error and Write_error: why the file was not read or written, in
+    // the system's words where it gave them, and the system's error number,
+    // 0 where none is known.
     QString reason;
     int error = 0;
 };

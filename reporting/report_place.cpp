@@ -1,9 +1,10 @@
 #include "report_place.h"
 
+#include "whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -68,10 +69,12 @@ Report_outcome prepare_work_folder(const QString &folder)
             return {Report_outcome::Kind::Write_error, name, source.errorString()};
         // Written whole or not at all, with the user's own permissions: the
         // built-in file is read-only, and a copy of it would be too.
-        QSaveFile copy(there.filePath());
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) != source.size()
-            || !copy.commit())
-            return {Report_outcome::Kind::Write_error, name, copy.errorString()};
+        const QByteArray bytes = source.readAll();
+        if (bytes.size() != source.size())
+            return {Report_outcome::Kind::Write_error, name, source.errorString()};
+        if (const std::optional<Whole_file_failure> failure =
+                write_whole_file(there.filePath(), bytes))
+            return {Report_outcome::Kind::Write_error, name, failure->reason, failure->error};
     }
     return {Report_outcome::Kind::Written, {}, {}};
 }

@@ -233,6 +233,9 @@ void Tst_file_set_writer::only_the_writers_own_hidden_files_are_cleared_data()
     QTest::newRow("other ending") << u".report.htm.1f.bak"_s << false;
     QTest::newRow("ending alone") << u".new"_s << false;
     QTest::newRow("a student's own") << u".notes"_s << false;
+    // Left by a writer killed while it took over a stale lock.
+    QTest::newRow("lock of a lock's removal") << u".file-set.lock.rmlock"_s << true;
+    QTest::newRow("like a lock's removal") << u".file-set.lock.rmlock.1"_s << false;
 }
 
 // The writer clears what an earlier one left, and nothing of the student's.

@@ -2,12 +2,21 @@
 #include "Batch_runner.h"
 #include "grading.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -255,6 +264,96 @@ private slots:
             grade(table, {"--out", dir.filePath("no/such/folder/out.csv"), "--runs", "2"});
         QCOMPARE(unwritable.exit_code, 1);
         QVERIFY(unwritable.err.contains("--out"));
+    }
+
+    void variants_read_from_a_regular_file_only_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << qt_error_string(EISDIR);
+        QTest::newRow("past the limit") << "large"
+                                        << "larger than 64 MiB";
+        QTest::newRow("FIFO without a writer") << "fifo"
+                                               << "is not a regular file";
+        QTest::newRow("device without an end") << "/dev/zero"
+                                               << "is not a regular file";
+    }
+    // Refused at once: never a wait for a writer, never memory without end.
+    void variants_read_from_a_regular_file_only()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString table = dir.filePath("table");
+        if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("table"));
+        } else if (kind == "large") {
+            QFile file(table);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(header) + "\n") > 0);
+            QVERIFY(file.resize((qint64(64) << 20) + 1));
+        } else {
+#ifdef Q_OS_UNIX
+            if (kind == "fifo")
+                QCOMPARE(mkfifo(QFile::encodeName(table).constData(), 0600), 0);
+            else
+                table = kind;
+            if (!QFileInfo::exists(table))
+                QSKIP("the system has no such device");
+#else
+            QSKIP("FIFOs and devices by path are POSIX's");
+#endif
+        }
+        const QString out = write_file(dir, "out.csv", "before");
+        const Batch_outcome outcome = grade(table, {"--out", out});
+        QCOMPARE(outcome.exit_code, 2);
+        QCOMPARE(outcome.err,
+                 "homework-batch: --variants: cannot read " + table + ": " + reason + "\n");
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("before"));
+    }
+
+    // A FIFO and a device are written in place, never replaced by a regular
+    // file, and their write errors are failures; a folder is refused.
+    void out_that_is_not_a_regular_file()
+    {
+        QTemporaryDir dir;
+        const QString table =
+            write_file(dir, "t.csv", QByteArray(header) + "\nА. А.," + variant_a_cells + "\n");
+        const QStringList runs{"--runs", "2", "--seed", "1"};
+
+        const QString folder = dir.filePath("folder");
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        const Batch_outcome into_folder = grade(table, QStringList{"--out", folder} + runs);
+        QCOMPARE(into_folder.exit_code, 1);
+        QVERIFY2(into_folder.err.endsWith(": " + qt_error_string(EISDIR) + "\n"),
+                 qPrintable(into_folder.err));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(QDir(folder).isEmpty());
+
+#ifdef Q_OS_UNIX
+        if (QFileInfo::exists("/dev/full")) {
+            const Batch_outcome full = grade(table, QStringList{"--out", "/dev/full"} + runs);
+            QCOMPARE(full.exit_code, 1);
+            QCOMPARE(full.err, "homework-batch: --out: cannot write /dev/full: "
+                                   + qt_error_string(ENOSPC) + "\n");
+        }
+
+        const QString fifo = dir.filePath("fifo");
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QByteArray read;
+        std::thread reader([&] {
+            QFile end(fifo);
+            if (end.open(QIODevice::ReadOnly))
+                read = end.readAll();
+        });
+        const Batch_outcome through_fifo = grade(table, QStringList{"--out", fifo} + runs);
+        reader.join();
+        QCOMPARE(through_fifo.exit_code, 0);
+        QVERIFY(read.contains("готово"));
+        QVERIFY(!QFileInfo(fifo).isFile());
+        QVERIFY(QFileInfo::exists(fifo));
+#endif
     }
 };
 

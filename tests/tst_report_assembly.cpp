@@ -368,10 +368,11 @@ void Tst_report_assembly::names_are_escaped()
 void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("folder") << u"folder"_s;
-    QTest::newRow("one byte over 16 MiB") << u"oversize"_s;
+    QTest::addColumn<QString>("reason"); // what the user is told besides the fragment's name
+    QTest::newRow("folder") << u"folder"_s << QString();
+    QTest::newRow("one byte over 16 MiB") << u"oversize"_s << u"файл больше 16 МиБ"_s;
 #ifdef Q_OS_UNIX
-    QTest::newRow("FIFO") << u"fifo"_s;
+    QTest::newRow("FIFO") << u"fifo"_s << QString();
 #endif
 }
 
@@ -406,6 +407,9 @@ void Tst_report_assembly::fragment_that_is_not_a_regular_file_is_unreadable()
     }
     QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
     QCOMPARE(outcome.file, name);
+    QFETCH(QString, reason);
+    QCOMPARE(failure_reason_text(outcome), reason);
+    QCOMPARE(outcome.reason, reason.isEmpty() ? QString() : u"larger than 16 MiB"_s);
 }
 
 void Tst_report_assembly::fragment_at_the_size_bound_is_read()

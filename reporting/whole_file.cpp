@@ -1,0 +1,175 @@
+#include "whole_file.h"
+
+#include "file_system.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString temporary_infix = u".homework-"_s;
+const QString temporary_suffix = u".tmp"_s;
+
+// A piece of the bytes per write: the seam, and a system that writes less,
+// see each.
+constexpr qint64 piece = qint64(1) << 20;
+
+Whole_file_failure system_failure(int error, const QString &otherwise)
+{
+    return {error != 0 ? qt_error_string(error) : otherwise, error};
+}
+
+// The failure of the file's last operation, which was begun with errno
+// cleared: called at once, before anything else can set errno.
+Whole_file_failure file_failure(const QFile &file, const QString &otherwise)
+{
+    const int error = last_file_error();
+    return system_failure(error,
+                          file.error() != QFileDevice::NoError ? file.errorString() : otherwise);
+}
+
+// The process id in a temporary file's name beside the target, or -1 for
+// any other name.
+long long leftover_pid(const QString &name, const QString &target_name)
+{
+    const QString prefix = target_name + temporary_infix;
+    if (!name.startsWith(prefix) || !name.endsWith(temporary_suffix))
+        return -1;
+    const QStringView digits = QStringView(name).sliced(
+        prefix.size(), name.size() - prefix.size() - temporary_suffix.size());
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
+        return -1;
+    bool number = false;
+    const long long pid = digits.toLongLong(&number);
+    return number ? pid : -1;
+}
+
+// The temporary files of the target that processes no longer running left;
+// those of this process are its own earlier failures.
+void remove_leftovers(const QDir &folder, const QString &target_name)
+{
+    const long long own = QCoreApplication::applicationPid();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const long long pid = leftover_pid(name, target_name);
+        if (pid >= 0 && (pid == own || !process_runs(pid)))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// Every byte, a piece at a time, each through the seam.
+std::optional<Whole_file_failure> write_all(QFile &file, const QByteArray &bytes,
+                                            const Write_fault &fault)
+{
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        qint64 count = std::min(piece, bytes.size() - offset);
+        if (fault) {
+            if (const int error = fault(offset, count))
+                return system_failure(error, {});
+        }
+        errno = 0;
+        const qint64 written = count > 0 ? file.write(bytes.constData() + offset, count) : 0;
+        if (written <= 0)
+            return file_failure(file, u"cannot be written"_s);
+        offset += written;
+    }
+    return std::nullopt;
+}
+
+// A FIFO or a device: its own write errors are the failures.
+std::optional<Whole_file_failure> write_in_place(const QString &path, const QByteArray &bytes,
+                                                 const Write_fault &fault)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return file_failure(file, u"cannot be opened"_s);
+    if (std::optional<Whole_file_failure> failure = write_all(file, bytes, fault))
+        return failure;
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return file_failure(file, file.errorString());
+    return std::nullopt;
+}
+
+std::optional<Whole_file_failure> write_beside(const QString &target, const QByteArray &bytes,
+                                               const Write_fault &fault)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists())
+        return system_failure(ENOENT, {});
+    remove_leftovers(folder, info.fileName());
+
+    // Unbuffered: a failed write is the system's own, with its error number;
+    // NewOnly: never opens what another has put at the name meanwhile.
+    QFile file(
+        folder.filePath(whole_file_temporary(info.fileName(), QCoreApplication::applicationPid())));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return file_failure(file, u"cannot be created"_s);
+    const auto discarded = [&](Whole_file_failure failure) {
+        file.close();
+        QFile::remove(file.fileName());
+        return failure;
+    };
+    if (std::optional<Whole_file_failure> failure = write_all(file, bytes, fault))
+        return discarded(*failure);
+    errno = 0;
+    if (!file.flush() || !sync_file(file.handle()))
+        return discarded(file_failure(file, u"cannot be flushed"_s));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return discarded(file_failure(file, file.errorString()));
+    if (info.exists())
+        QFile::setPermissions(file.fileName(), info.permissions());
+    errno = 0;
+    if (!replace_file(file.fileName(), target)) {
+        const int error = last_file_error();
+        QFile::remove(file.fileName());
+        return system_failure(error, u"cannot be put in place"_s);
+    }
+    sync_folder(QFile::encodeName(folder.path()).constData());
+    return std::nullopt;
+}
+
+} // namespace
+
+bool replace_file(const QString &from, const QString &to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    QFile::remove(to);
+    return QFile::rename(from, to);
+}
+
+QString whole_file_temporary(const QString &target_name, long long pid)
+{
+    return target_name + temporary_infix + QString::number(pid) + temporary_suffix;
+}
+
+std::optional<Whole_file_failure> write_whole_file(const QString &path, const QByteArray &bytes,
+                                                   const Write_fault &fault)
+{
+    // Tells of what a link names, and of the link itself by isSymLink().
+    const QFileInfo info(path);
+    if (info.isDir())
+        return system_failure(EISDIR, {});
+    if (info.isSymLink() && !info.exists())
+        return Whole_file_failure{u"is a link to nothing"_s, 0};
+    if (info.exists() && !info.isFile())
+        return write_in_place(path, bytes, fault);
+    return write_beside(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath(), bytes,
+                        fault);
+}
