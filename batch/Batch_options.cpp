@@ -120,11 +120,11 @@ qsizetype read_option_values(const QList<Option_value> &values, Batch_options &o
                    && value_option.option.names().last() == values[i].name;
         });
         if (option == known.end()) {
-            expected = "one of the options " + table_option_names().join(", ");
+            expected = "одна из опций " + table_option_names().join(", ");
             return i;
         }
         if (!option->read(values[i].value, options)) {
-            expected = option->expected;
+            expected = option->expected_ru;
             return i;
         }
     }

@@ -65,6 +65,6 @@ struct Option_value
 
 // Reads the values onto options as the command line would, the test time
 // included. The index of the first value not as expected, with what was
-// expected in `expected`; -1 when all are read.
+// expected in `expected`, in Russian, for a teacher's table; -1 when all are read.
 qsizetype read_option_values(const QList<Option_value> &values, Batch_options &options,
                              QString &expected);

@@ -24,10 +24,13 @@ struct Graded_row
     Exact_values exact_as_drawn;
 };
 
-// Why the header cannot be read; empty when it can.
+// Why the header cannot be read, in Russian; empty when it can.
 QString header_error(const QStringList &header);
 
 // The record's cells read onto the defaults as their options would be; a row
-// without a seed of its own gets one of the command's seed and its number.
-Graded_row read_row(const Table_record &record, int number, const Variants_table &table,
+// without a seed of its own gets one of the command's seed and its number,
+// below 10^11. A row in one cell holding the other separator, and one whose
+// laws are degenerate once its empty cells are filled, are bad; the reasons
+// are in Russian, for a teacher's table.
+Graded_row read_row(const Table_record &record, int number, const Variants_reader &table,
                     const Batch_options &defaults, std::uint64_t command_seed);

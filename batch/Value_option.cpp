@@ -106,11 +106,11 @@ const char *const untabled_options[] = {threads_option.name, report_option.name,
                                         templates_option.name, variants_option.name,
                                         out_option.name};
 
-// "a, b or c", for two values or more.
-QString one_of(QStringList values)
+// "a, b or c", for two values or more, with the language's "or".
+QString one_of(QStringList values, const QString &or_word = "or")
 {
     const QString last = values.takeLast();
-    return values.join(", ") + " or " + last;
+    return values.join(", ") + " " + or_word + " " + last;
 }
 
 QStringList group_numbers()
@@ -198,6 +198,7 @@ std::vector<Value_option> value_options()
                                                .arg(start.*integer.field),
                                            integer.value_name),
                         QString("an integer from %1 to %2").arg(integer.min).arg(integer.max),
+                        QString("целое число от %1 до %2").arg(integer.min).arg(integer.max),
                         [&integer](const QString &value, Batch_options &options) {
                             return parse_integer(value, integer.min, integer.max,
                                                  options.*integer.field);
@@ -206,6 +207,7 @@ std::vector<Value_option> value_options()
     const auto add_text = [&](const Text_option &text) {
         list.push_back({QCommandLineOption(text.name, text.description, text.value_name),
                         QString(text.value_name) == "FILE" ? "a file" : "a folder",
+                        QString(text.value_name) == "FILE" ? "файл" : "папка",
                         [&text](const QString &value, Batch_options &options) {
                             options.*text.field = value;
                             return !text.folder || !value.isEmpty();
@@ -218,6 +220,7 @@ std::vector<Value_option> value_options()
                                            + QString(" (default %1).").arg(start.assignment.gruppa),
                                        "group"),
                     one_of(group_numbers() + group_captions()),
+                    one_of(group_numbers() + group_captions(), "или"),
                     [](const QString &value, Batch_options &options) {
                         return parse_group(value, options.assignment);
                     }});
@@ -227,7 +230,8 @@ std::vector<Value_option> value_options()
                                                .arg(law.description, one_of(law_keys()),
                                                     law_key(start.assignment.kinds[law.stage])),
                                            "law"),
-                        one_of(law_keys()), [&law](const QString &value, Batch_options &options) {
+                        one_of(law_keys()), one_of(law_keys(), "или"),
+                        [&law](const QString &value, Batch_options &options) {
                             return parse_law(value, options.assignment.kinds[law.stage]);
                         }});
     for (const Input &input : parameter_inputs) {
@@ -238,7 +242,9 @@ std::vector<Value_option> value_options()
                  input.option,
                  QString("%1 (%2, default %3).").arg(input.description, range).arg(input.start),
                  "x"),
-             "a number from " + range, [&input](const QString &value, Batch_options &options) {
+             "a number from " + range,
+             QString("число от %1 до %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0),
+             [&input](const QString &value, Batch_options &options) {
                  return parse_number(value, input, options.assignment.params[input.stage]);
              }});
     }
@@ -248,6 +254,7 @@ std::vector<Value_option> value_options()
                                        "(default: from the clock; the seed used is printed).",
                                        "N"),
                     "an integer from 0 to 18446744073709551615",
+                    "целое число от 0 до 18446744073709551615",
                     [](const QString &value, Batch_options &options) {
                         bool ok = false;
                         options.seed = value.toULongLong(&ok);

@@ -8,12 +8,14 @@
 #include <functional>
 #include <vector>
 
-// One option with a value: what its error line says was expected, and how
+// One option with a value: what its error line says was expected, in the
+// command line's English and in the Russian of a teacher's table, and how
 // its value is read (false: not as expected).
 struct Value_option
 {
     QCommandLineOption option;
     QString expected;
+    QString expected_ru;
     std::function<bool(const QString &value, Batch_options &options)> read;
 };
 

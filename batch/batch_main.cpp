@@ -101,15 +101,22 @@ constexpr char batch_platform[] = "windows";
 constexpr char batch_platform[] = "offscreen";
 #endif
 
-// Writes the whole text and flushes it; false when that failed, with the reason.
-bool put(const QString &text, std::FILE *stream, QString &reason)
+// Writes the whole text by its length, a NUL of a cell too, and flushes it;
+// false when that failed, with the reason.
+bool put(const QByteArray &bytes, std::FILE *stream, QString &reason)
 {
     errno = 0;
-    if (std::fputs(text.toUtf8().constData(), stream) != EOF && std::fflush(stream) == 0
-        && !std::ferror(stream))
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream)
+            == std::size_t(bytes.size())
+        && std::fflush(stream) == 0 && !std::ferror(stream))
         return true;
     reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("write error");
     return false;
+}
+
+bool put(const QString &text, std::FILE *stream, QString &reason)
+{
+    return put(text.toUtf8(), stream, reason);
 }
 
 } // namespace
@@ -160,21 +167,24 @@ int main(int argc, char *argv[])
                         [&](int done, double least_share) {
                             progress.update(done, least_share, double(timer.nsecsElapsed()) / 1e9);
                         })
-            : run_grading(QCoreApplication::arguments(), [&](int done, int rows) {
-                  if (!rows_progress)
-                      rows_progress.emplace(stderr, rows, Run_progress::Counted::rows);
-                  rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
-              });
+            : run_grading(
+                QCoreApplication::arguments(),
+                [&](int done, int rows) {
+                    if (!rows_progress)
+                        rows_progress.emplace(stderr, rows, Run_progress::Counted::rows);
+                    rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
+                },
+                // A table's rows go out as they are graded, not kept to the end.
+                [](const QByteArray &bytes, QString &reason) { put(bytes, stdout, reason); });
     progress.finish();
     if (rows_progress)
         rows_progress->finish();
     QString reason;
     const bool written = put(outcome.out, stdout, reason);
-    std::fputs(outcome.err.toUtf8().constData(), stderr);
+    QString unused;
+    put(outcome.err, stderr, unused);
     if (!written) {
-        std::fputs(
-            ("homework-batch: cannot write the results: " + reason + "\n").toUtf8().constData(),
-            stderr);
+        put("homework-batch: cannot write the results: " + reason + "\n", stderr, unused);
         return 1;
     }
     return outcome.exit_code;

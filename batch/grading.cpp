@@ -8,6 +8,9 @@
 #include "simulation/variants_table.h"
 #include "whole_file.h"
 
+#include <QByteArray>
+#include <QStringDecoder>
+
 #include <QDir>
 
 #include <algorithm>
@@ -17,6 +20,11 @@ namespace {
 
 // Runs per row where neither the row nor the command line says.
 constexpr int grading_default_runs = 200;
+
+// A window of rows is read, graded and written at once: some 2.5 MB of rows,
+// so that a long table takes no more memory than a short one; grade_rows
+// runs them in windows of runs of its own.
+constexpr int window_rows = 1024;
 
 // Far above a group's table: a spreadsheet of 100,000 rows is some 20 MB.
 constexpr qint64 variants_size_limit = qint64(64) << 20;
@@ -31,7 +39,8 @@ Batch_outcome failed(int exit_code, const QString &line)
 
 } // namespace
 
-Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &progress)
+Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &progress,
+                          const Output_sink &sink)
 {
     // A --runs of the command line comes later and wins.
     QStringList with_default_runs = arguments.mid(0, 1);
@@ -41,43 +50,102 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         return failed(2, parsed.text.mid(QString("homework-batch: ").size()));
     const Batch_options &options = parsed.options;
 
-    Read_failure read_failure;
-    const std::optional<QByteArray> bytes =
-        read_regular_file(options.variants_file, variants_size_limit, read_failure);
-    if (!bytes)
-        return failed(2, QString("--variants: cannot read %1: %2")
-                             .arg(options.variants_file, read_failure.reason));
-    const Variants_table table = read_variants_table(*bytes);
-    if (const QString error = header_error(table.header); !error.isEmpty())
+    std::optional<Variants_reader> table;
+    {
+        Read_failure read_failure;
+        const std::optional<QByteArray> bytes =
+            read_regular_file(options.variants_file, variants_size_limit, read_failure);
+        if (!bytes)
+            return failed(2, QString("--variants: cannot read %1: %2")
+                                 .arg(options.variants_file, read_failure.reason));
+        table.emplace(*bytes);
+    }
+    if (const QString error = header_error(table->header()); !error.isEmpty())
         return failed(2, QString("--variants %1: %2").arg(options.variants_file, error));
 
-    const std::uint64_t seed = options.has_seed ? options.seed : random_source::seed_from_clock();
-    std::vector<Graded_row> rows;
-    rows.reserve(std::size_t(table.records.size()));
-    for (const Table_record &record : table.records)
-        rows.push_back(read_row(record, int(rows.size()) + 1, table, options, seed));
-    std::vector<Graded_runs *> graded;
-    for (Graded_row &row : rows)
-        graded.push_back(&row.graded);
-    grade_rows(graded, options.threads, progress);
+    // The rows are counted first, for the progress, by a reader of their own.
+    int row_count = 0;
+    if (progress) {
+        Variants_reader counting = *table;
+        while (counting.next())
+            ++row_count;
+    }
 
     Batch_outcome outcome;
-    const QString text = options.json ? grading_json(table, rows) : grading_csv(table, rows);
-    const bool any_bad =
-        std::ranges::any_of(rows, [](const Graded_row &row) { return !row.error.isEmpty(); });
-    if (any_bad) {
-        outcome.exit_code = 2;
-        for (const Graded_row &row : rows)
-            if (!row.error.isEmpty())
+    Whole_file_writer out_file;
+    if (!options.out_file.isEmpty()) {
+        if (const std::optional<Whole_file_failure> failure = out_file.open(options.out_file))
+            return failed(1, QString("--out: cannot write %1: %2")
+                                 .arg(QDir::toNativeSeparators(options.out_file), failure->reason));
+    }
+    QString write_error;
+    const auto write_out = [&](const QByteArray &bytes) {
+        if (!write_error.isEmpty() || bytes.isEmpty())
+            return;
+        if (!options.out_file.isEmpty()) {
+            if (const std::optional<Whole_file_failure> failure = out_file.append(bytes))
+                write_error = failure->reason;
+        } else if (sink) {
+            sink(bytes, write_error);
+        } else {
+            // The CSV's byte-order mark kept, as a file would keep it.
+            outcome.out += QStringDecoder(QStringConverter::Utf8,
+                                          QStringConverter::Flag::ConvertInitialBom)(bytes);
+        }
+    };
+
+    Grading_output output(options.json, table->separator(), table->header());
+    write_out(output.opening());
+    const std::uint64_t seed = options.has_seed ? options.seed : random_source::seed_from_clock();
+    std::vector<Graded_row> window;
+    int rows_done = 0;
+    bool any_bad = false;
+    for (;;) {
+        while (int(window.size()) < window_rows) {
+            std::optional<Table_record> record = table->next();
+            if (!record)
+                break;
+            window.push_back(
+                read_row(*record, rows_done + int(window.size()) + 1, *table, options, seed));
+        }
+        if (window.empty())
+            break;
+        std::vector<Graded_runs *> graded;
+        for (Graded_row &row : window)
+            graded.push_back(&row.graded);
+        grade_rows(graded, options.threads, [&](int done, int) {
+            if (progress)
+                progress(rows_done + done, row_count);
+        });
+        for (const Graded_row &row : window) {
+            write_out(output.row(row));
+            if (!row.error.isEmpty()) {
+                any_bad = true;
                 outcome.err += "homework-batch: " + options.variants_file + ": " + row.error + "\n";
+            }
+        }
+        rows_done += int(window.size());
+        window.clear();
     }
-    if (options.out_file.isEmpty()) {
-        outcome.out = text;
-        return outcome;
+    write_out(output.closing());
+    if (table->blank_records() > 0)
+        outcome.err += QString("homework-batch: %1: пропущено пустых строк: %2\n")
+                           .arg(options.variants_file)
+                           .arg(table->blank_records());
+    if (write_error.isEmpty() && !options.out_file.isEmpty()) {
+        if (const std::optional<Whole_file_failure> failure = out_file.commit())
+            write_error = failure->reason;
     }
-    if (const std::optional<Whole_file_failure> failure =
-            write_whole_file(options.out_file, text.toUtf8()))
-        return failed(1, QString("--out: cannot write %1: %2")
-                             .arg(QDir::toNativeSeparators(options.out_file), failure->reason));
+    if (!write_error.isEmpty()) {
+        const QString where =
+            options.out_file.isEmpty()
+                ? QString("cannot write the results")
+                : "--out: cannot write " + QDir::toNativeSeparators(options.out_file);
+        Batch_outcome failure = failed(1, where + ": " + write_error);
+        failure.err = outcome.err + failure.err;
+        return failure;
+    }
+    if (any_bad)
+        outcome.exit_code = 2;
     return outcome;
 }

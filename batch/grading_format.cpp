@@ -68,64 +68,6 @@ QString csv_cell(const QString &text, QChar separator)
     return '"' + QString(text).replace("\"", "\"\"") + '"';
 }
 
-} // namespace
-
-QString grading_csv(const Variants_table &table, const std::vector<Graded_row> &rows)
-{
-    const Number_format number(table.decimal_comma());
-    const QList<std::size_t> reported = reported_figures(table.header);
-    QStringList header = table.header;
-    header << "used-seed"
-           << "used-runs";
-    for (const Figure_facts &figure : figure_table)
-        for (const char *column : {"mean", "low", "high", "exact", "exact-as-drawn"})
-            header << QString("%1-%2").arg(figure.column, column);
-    header << "status"
-           << "message";
-    for (std::size_t f : reported)
-        for (const char *column : {"z", "share", "verdict"})
-            header << QString("%1-%2").arg(figure_table[f].column, column);
-
-    const auto line = [&](const QStringList &cells) {
-        QStringList quoted;
-        for (const QString &cell : cells)
-            quoted.append(csv_cell(cell, table.separator));
-        return quoted.join(table.separator) + "\r\n";
-    };
-    QString text = QChar(0xFEFF) + line(header);
-    for (const Graded_row &row : rows) {
-        QStringList cells = row.cells;
-        while (cells.size() < table.header.size())
-            cells.append(QString());
-        cells = cells.mid(0, table.header.size());
-        const bool ran = row.error.isEmpty();
-        cells << (ran ? QString::number(row.graded.seed) : QString())
-              << (ran ? QString::number(row.options.runs) : QString());
-        for (std::size_t f = 0; f < figure_table.size(); ++f) {
-            const Estimate &estimate = row.graded.estimates[f];
-            if (ran)
-                cells << number(estimate.mean) << number(estimate.low) << number(estimate.high)
-                      << number(exact_of(row.exact, figure_table[f].exact))
-                      << number(exact_of(row.exact_as_drawn, figure_table[f].exact));
-            else
-                cells << QString() << QString() << QString() << QString() << QString();
-        }
-        cells << status_of(row) << message_of(row);
-        for (std::size_t f : reported) {
-            const Figure_verdict &verdict = row.graded.verdicts[f];
-            if (ran)
-                cells << number(verdict.z, 4) << number(verdict.share, 4)
-                      << verdict_text(verdict.verdict);
-            else
-                cells << QString() << QString() << QString();
-        }
-        text += line(cells);
-    }
-    return text;
-}
-
-namespace {
-
 // JSON has no infinity and no NaN.
 QJsonValue json_number(double value)
 {
@@ -134,44 +76,122 @@ QJsonValue json_number(double value)
 
 } // namespace
 
-QString grading_json(const Variants_table &table, const std::vector<Graded_row> &rows)
+Grading_output::Grading_output(bool json, QChar separator, QStringList header) :
+    json(json), separator(separator), header(std::move(header)),
+    reported(reported_figures(this->header))
+{}
+
+QByteArray Grading_output::opening() const
 {
-    QJsonArray array;
-    for (const Graded_row &row : rows) {
-        QJsonObject input;
-        for (qsizetype c = 0; c < table.header.size() && c < row.cells.size(); ++c)
-            input[table.header[c]] = row.cells[c];
-        QJsonObject object;
-        object["row"] = row.number;
-        object["line"] = row.line;
-        object["input"] = input;
-        object["status"] = status_of(row);
-        object["message"] = message_of(row);
-        if (row.error.isEmpty()) {
-            // A string: a 64-bit seed does not survive a JSON reader's doubles.
-            object["seed"] = QString::number(row.graded.seed);
-            object["runs"] = row.options.runs;
-            object["runs_cut_short"] = row.graded.cut_short;
-            QJsonObject figures;
-            for (std::size_t f = 0; f < figure_table.size(); ++f) {
-                const Figure_facts &figure = figure_table[f];
-                QJsonObject values{
-                    {"mean", json_number(row.graded.estimates[f].mean)},
-                    {"ci95_low", json_number(row.graded.estimates[f].low)},
-                    {"ci95_high", json_number(row.graded.estimates[f].high)},
-                    {"exact", json_number(exact_of(row.exact, figure.exact))},
-                    {"exact_as_drawn", json_number(exact_of(row.exact_as_drawn, figure.exact))}};
-                if (row.graded.reported[f]) {
-                    values["reported"] = *row.graded.reported[f];
-                    values["z"] = json_number(row.graded.verdicts[f].z);
-                    values["share"] = json_number(row.graded.verdicts[f].share);
-                    values["verdict"] = verdict_text(row.graded.verdicts[f].verdict);
-                }
-                figures[figure.key] = values;
-            }
-            object["figures"] = figures;
-        }
-        array.append(object);
+    if (json)
+        return "[\n";
+    QStringList columns = header;
+    columns << "used-seed"
+            << "used-runs";
+    for (const Figure_facts &figure : figure_table)
+        for (const char *column : {"mean", "low", "high", "exact", "exact-as-drawn"})
+            columns << QString("%1-%2").arg(figure.column, column);
+    columns << "status"
+            << "message";
+    for (std::size_t f : reported)
+        for (const char *column : {"z", "share", "verdict"})
+            columns << QString("%1-%2").arg(figure_table[f].column, column);
+    return (QChar(0xFEFF) + line(columns)).toUtf8();
+}
+
+QByteArray Grading_output::row(const Graded_row &row)
+{
+    const bool first = rows_written == 0;
+    ++rows_written;
+    if (json) {
+        // As the array of all rows indents it: the array's brackets cut off.
+        const QByteArray alone =
+            QJsonDocument(QJsonArray{json_row(row)}).toJson(QJsonDocument::Indented);
+        return (first ? QByteArray() : QByteArray(",\n")) + alone.sliced(2, alone.size() - 5);
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    return csv_row(row).toUtf8();
+}
+
+QByteArray Grading_output::closing() const
+{
+    if (!json)
+        return {};
+    return rows_written > 0 ? "\n]\n" : "]\n";
+}
+
+QString Grading_output::line(const QStringList &cells) const
+{
+    QStringList quoted;
+    for (const QString &cell : cells)
+        quoted.append(csv_cell(cell, separator));
+    return quoted.join(separator) + "\r\n";
+}
+
+QString Grading_output::csv_row(const Graded_row &row) const
+{
+    const Number_format number(separator == ';');
+    QStringList cells = row.cells;
+    while (cells.size() < header.size())
+        cells.append(QString());
+    cells = cells.mid(0, header.size());
+    const bool ran = row.error.isEmpty();
+    cells << (ran ? QString::number(row.graded.seed) : QString())
+          << (ran ? QString::number(row.options.runs) : QString());
+    for (std::size_t f = 0; f < figure_table.size(); ++f) {
+        const Estimate &estimate = row.graded.estimates[f];
+        if (ran)
+            cells << number(estimate.mean) << number(estimate.low) << number(estimate.high)
+                  << number(exact_of(row.exact, figure_table[f].exact))
+                  << number(exact_of(row.exact_as_drawn, figure_table[f].exact));
+        else
+            cells << QString() << QString() << QString() << QString() << QString();
+    }
+    cells << status_of(row) << message_of(row);
+    for (std::size_t f : reported) {
+        const Figure_verdict &verdict = row.graded.verdicts[f];
+        if (ran)
+            cells << number(verdict.z, 4) << number(verdict.share, 4)
+                  << verdict_text(verdict.verdict);
+        else
+            cells << QString() << QString() << QString();
+    }
+    return line(cells);
+}
+
+QJsonObject Grading_output::json_row(const Graded_row &row) const
+{
+    QJsonObject input;
+    for (qsizetype c = 0; c < header.size() && c < row.cells.size(); ++c)
+        input[header[c]] = row.cells[c];
+    QJsonObject object;
+    object["row"] = row.number;
+    object["line"] = row.line;
+    object["input"] = input;
+    object["status"] = status_of(row);
+    object["message"] = message_of(row);
+    if (row.error.isEmpty()) {
+        // A string: a 64-bit seed does not survive a JSON reader's doubles.
+        object["seed"] = QString::number(row.graded.seed);
+        object["runs"] = row.options.runs;
+        object["runs_cut_short"] = row.graded.cut_short;
+        QJsonObject figures;
+        for (std::size_t f = 0; f < figure_table.size(); ++f) {
+            const Figure_facts &figure = figure_table[f];
+            QJsonObject values{
+                {"mean", json_number(row.graded.estimates[f].mean)},
+                {"ci95_low", json_number(row.graded.estimates[f].low)},
+                {"ci95_high", json_number(row.graded.estimates[f].high)},
+                {"exact", json_number(exact_of(row.exact, figure.exact))},
+                {"exact_as_drawn", json_number(exact_of(row.exact_as_drawn, figure.exact))}};
+            if (row.graded.reported[f]) {
+                values["reported"] = *row.graded.reported[f];
+                values["z"] = json_number(row.graded.verdicts[f].z);
+                values["share"] = json_number(row.graded.verdicts[f].share);
+                values["verdict"] = verdict_text(row.graded.verdicts[f].verdict);
+            }
+            figures[figure.key] = values;
+        }
+        object["figures"] = figures;
+    }
+    return object;
 }

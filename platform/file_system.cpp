@@ -68,6 +68,17 @@ bool process_runs(long long pid)
 #if defined(HOMEWORK_POSIX_FILES)
     // EPERM: it runs, as another user.
     return kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#elif defined(_WIN32)
+    if (pid <= 0 || pid > 0xFFFFFFFFLL)
+        return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    // No such process; one of another user's that may not be asked runs.
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool runs = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
 #else
     (void)pid;
     return true;

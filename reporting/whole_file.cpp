@@ -67,83 +67,6 @@ void remove_leftovers(const QDir &folder, const QString &target_name)
     }
 }
 
-// Every byte, a piece at a time, each through the seam.
-std::optional<Whole_file_failure> write_all(QFile &file, const QByteArray &bytes,
-                                            const Write_fault &fault)
-{
-    qint64 offset = 0;
-    while (offset < bytes.size()) {
-        qint64 count = std::min(piece, bytes.size() - offset);
-        if (fault) {
-            if (const int error = fault(offset, count))
-                return system_failure(error, {});
-        }
-        errno = 0;
-        const qint64 written = count > 0 ? file.write(bytes.constData() + offset, count) : 0;
-        if (written <= 0)
-            return file_failure(file, u"cannot be written"_s);
-        offset += written;
-    }
-    return std::nullopt;
-}
-
-// A FIFO or a device: its own write errors are the failures.
-std::optional<Whole_file_failure> write_in_place(const QString &path, const QByteArray &bytes,
-                                                 const Write_fault &fault)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return file_failure(file, u"cannot be opened"_s);
-    if (std::optional<Whole_file_failure> failure = write_all(file, bytes, fault))
-        return failure;
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return file_failure(file, file.errorString());
-    return std::nullopt;
-}
-
-std::optional<Whole_file_failure> write_beside(const QString &target, const QByteArray &bytes,
-                                               const Write_fault &fault)
-{
-    const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    if (!folder.exists())
-        return system_failure(ENOENT, {});
-    remove_leftovers(folder, info.fileName());
-
-    // Unbuffered: a failed write is the system's own, with its error number;
-    // NewOnly: never opens what another has put at the name meanwhile.
-    QFile file(
-        folder.filePath(whole_file_temporary(info.fileName(), QCoreApplication::applicationPid())));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return file_failure(file, u"cannot be created"_s);
-    const auto discarded = [&](Whole_file_failure failure) {
-        file.close();
-        QFile::remove(file.fileName());
-        return failure;
-    };
-    if (std::optional<Whole_file_failure> failure = write_all(file, bytes, fault))
-        return discarded(*failure);
-    errno = 0;
-    if (!file.flush() || !sync_file(file.handle()))
-        return discarded(file_failure(file, u"cannot be flushed"_s));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return discarded(file_failure(file, file.errorString()));
-    if (info.exists())
-        QFile::setPermissions(file.fileName(), info.permissions());
-    errno = 0;
-    if (!replace_file(file.fileName(), target)) {
-        const int error = last_file_error();
-        QFile::remove(file.fileName());
-        return system_failure(error, u"cannot be put in place"_s);
-    }
-    sync_folder(QFile::encodeName(folder.path()).constData());
-    return std::nullopt;
-}
-
 } // namespace
 
 bool replace_file(const QString &from, const QString &to)
@@ -159,17 +82,124 @@ QString whole_file_temporary(const QString &target_name, long long pid)
     return target_name + temporary_infix + QString::number(pid) + temporary_suffix;
 }
 
-std::optional<Whole_file_failure> write_whole_file(const QString &path, const QByteArray &bytes,
-                                                   const Write_fault &fault)
+Whole_file_writer::Whole_file_writer(Write_fault fault) : fault(std::move(fault))
+{}
+
+Whole_file_writer::~Whole_file_writer()
 {
+    if (file && !target.isEmpty()) {
+        file->close();
+        QFile::remove(file->fileName());
+    }
+}
+
+std::optional<Whole_file_failure> Whole_file_writer::failed(Whole_file_failure why)
+{
+    failure = why;
+    if (file && !target.isEmpty()) {
+        file->close();
+        QFile::remove(file->fileName());
+    }
+    file.reset();
+    return failure;
+}
+
+std::optional<Whole_file_failure> Whole_file_writer::open(const QString &path)
+{
+    if (failure)
+        return failure;
     // Tells of what a link names, and of the link itself by isSymLink().
     const QFileInfo info(path);
     if (info.isDir())
-        return system_failure(EISDIR, {});
+        return failed(system_failure(EISDIR, {}));
     if (info.isSymLink() && !info.exists())
-        return Whole_file_failure{u"is a link to nothing"_s, 0};
-    if (info.exists() && !info.isFile())
-        return write_in_place(path, bytes, fault);
-    return write_beside(info.exists() ? info.canonicalFilePath() : info.absoluteFilePath(), bytes,
-                        fault);
+        return failed({u"is a link to nothing"_s, 0});
+    if (info.exists() && !info.isFile()) {
+        // A FIFO or a device: its own write errors are the failures.
+        file = std::make_unique<QFile>(path);
+        errno = 0;
+        if (!file->open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+            return failed(file_failure(*file, u"cannot be opened"_s));
+        return std::nullopt;
+    }
+    target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QFileInfo in_place(target);
+    const QDir folder = in_place.absoluteDir();
+    if (!folder.exists())
+        return failed(system_failure(ENOENT, {}));
+    remove_leftovers(folder, in_place.fileName());
+    // Unbuffered: a failed write is the system's own, with its error number;
+    // NewOnly: never opens what another has put at the name meanwhile.
+    file = std::make_unique<QFile>(folder.filePath(
+        whole_file_temporary(in_place.fileName(), QCoreApplication::applicationPid())));
+    errno = 0;
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const Whole_file_failure why = file_failure(*file, u"cannot be created"_s);
+        file.reset();
+        return failed(why);
+    }
+    return std::nullopt;
+}
+
+std::optional<Whole_file_failure> Whole_file_writer::append(QByteArrayView bytes)
+{
+    if (failure)
+        return failure;
+    if (!file)
+        return failed({u"not open"_s, 0});
+    qint64 offset = 0;
+    while (offset < bytes.size()) {
+        qint64 count = std::min(piece, bytes.size() - offset);
+        if (fault) {
+            if (const int error = fault(written + offset, count))
+                return failed(system_failure(error, {}));
+        }
+        errno = 0;
+        const qint64 done = count > 0 ? file->write(bytes.data() + offset, count) : 0;
+        if (done <= 0)
+            return failed(file_failure(*file, u"cannot be written"_s));
+        offset += done;
+    }
+    written += offset;
+    return std::nullopt;
+}
+
+std::optional<Whole_file_failure> Whole_file_writer::commit()
+{
+    if (failure)
+        return failure;
+    if (!file)
+        return failed({u"not open"_s, 0});
+    errno = 0;
+    if (!file->flush() || (!target.isEmpty() && !sync_file(file->handle())))
+        return failed(file_failure(*file, u"cannot be flushed"_s));
+    file->close();
+    if (file->error() != QFileDevice::NoError)
+        return failed(file_failure(*file, file->errorString()));
+    const std::unique_ptr<QFile> written_file = std::move(file);
+    if (target.isEmpty())
+        return std::nullopt;
+    const QFileInfo earlier(target);
+    if (earlier.exists())
+        QFile::setPermissions(written_file->fileName(), earlier.permissions());
+    errno = 0;
+    if (!replace_file(written_file->fileName(), target)) {
+        const int error = last_file_error();
+        QFile::remove(written_file->fileName());
+        failure = system_failure(error, u"cannot be put in place"_s);
+        return failure;
+    }
+    sync_folder(QFile::encodeName(earlier.absolutePath()).constData());
+    return std::nullopt;
+}
+
+std::optional<Whole_file_failure> write_whole_file(const QString &path, const QByteArray &bytes,
+                                                   const Write_fault &fault)
+{
+    Whole_file_writer writer(fault);
+    if (std::optional<Whole_file_failure> failure = writer.open(path))
+        return failure;
+    if (std::optional<Whole_file_failure> failure = writer.append(bytes))
+        return failure;
+    return writer.commit();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QFile;
 
 // One file written whole, or left as it was.
 //
@@ -27,6 +31,32 @@ struct Whole_file_failure
 // error number (ENOSPC, EIO, ...) that fails that write as the system would;
 // 0 lets it go on. The tests' seam for full disks and short writes.
 using Write_fault = std::function<int(qint64 offset, qint64 &count)>;
+
+// The same, the bytes given a piece at a time as they are made: nothing is in
+// place before commit(), and a writer that goes uncommitted leaves the target
+// as it was (a FIFO or a device has what was written).
+class Whole_file_writer
+{
+public:
+    explicit Whole_file_writer(Write_fault fault = {});
+    ~Whole_file_writer();
+    Whole_file_writer(const Whole_file_writer &) = delete;
+    Whole_file_writer &operator=(const Whole_file_writer &) = delete;
+
+    // Each empty when it did what it says; after a failure the others fail too.
+    std::optional<Whole_file_failure> open(const QString &path);
+    std::optional<Whole_file_failure> append(QByteArrayView bytes);
+    std::optional<Whole_file_failure> commit();
+
+private:
+    std::optional<Whole_file_failure> failed(Whole_file_failure failure);
+
+    Write_fault fault;
+    std::unique_ptr<QFile> file;
+    QString target; // empty for a file written in place
+    qint64 written = 0;
+    std::optional<Whole_file_failure> failure;
+};
 
 // Empty when every byte is in place.
 std::optional<Whole_file_failure> write_whole_file(const QString &path, const QByteArray &bytes,

@@ -117,17 +117,15 @@ private slots:
         QCOMPARE(outcome.exit_code, 2);
         QVERIFY2(outcome.err.contains(where), qPrintable(outcome.err));
         const QJsonArray rows = rows_of(outcome);
-        const bool closed = !bad_cells.startsWith('"');
-        QCOMPARE(rows.size(), closed ? 3 : 2);
+        // An unclosed quote takes in no later row: each is read as the row it is.
+        QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0]["status"].toString(), QString("готово"));
         QCOMPARE(rows[1]["status"].toString(), QString("ошибка"));
         QVERIFY(rows[1]["message"].toString().startsWith(where));
         QVERIFY(!rows[1].toObject().contains("figures"));
-        if (closed) {
-            QCOMPARE(rows[2]["status"].toString(), QString("готово"));
-            QCOMPARE(rows[2]["input"]["student"].toString(), QString("Иванов"));
-            QVERIFY(rows[2]["figures"]["availability"]["mean"].toDouble() > 0.5);
-        }
+        QCOMPARE(rows[2]["status"].toString(), QString("готово"));
+        QCOMPARE(rows[2]["input"]["student"].toString(), QString("Иванов"));
+        QVERIFY(rows[2]["figures"]["availability"]["mean"].toDouble() > 0.5);
     }
 
     void verdicts_data()

@@ -45,6 +45,10 @@ struct Law_facts
     Law_parameter b; // normal deviation or Weibull scale
     // Texts list the Weibull scale t1 before the shape ν.
     bool b_named_first;
+    // Whether the law is degenerate where the parameter is 0: a rate or a
+    // normal mean of 0, a Weibull shape or scale of 0.
+    bool a_nonzero;
+    bool b_nonzero;
 
     // The mean of its periods: the textbook's, of the ideal law
     // (exact_values.h), and as the program draws them (drawn_laws.h).
