@@ -55,7 +55,7 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(description));
     const QCommandLineOption help({"h", "help"}, "Shows this help.");
-    const std::vector<Value_option> options = value_options();
+    const std::vector<Value_option> &options = value_options();
     const QCommandLineOption json(
         "json", "Prints the results as one JSON object (with --variants, an array of the rows').");
     parser.addOption(help);
@@ -113,7 +113,7 @@ QStringList table_option_names()
 qsizetype read_option_values(const QList<Option_value> &values, Batch_options &options,
                              QString &expected)
 {
-    const std::vector<Value_option> known = value_options();
+    const std::vector<Value_option> &known = value_options();
     for (qsizetype i = 0; i < values.size(); ++i) {
         const auto option = std::ranges::find_if(known, [&](const Value_option &value_option) {
             return tabled(value_option.option)

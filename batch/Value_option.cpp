@@ -181,9 +181,8 @@ bool parse_integer(const QString &value, int min, int max, int &number)
     return true;
 }
 
-} // namespace
-
-std::vector<Value_option> value_options()
+// Built once: a table's every row reads its cells through it.
+std::vector<Value_option> built_value_options()
 {
     const Batch_options start;
     std::vector<Value_option> list;
@@ -271,6 +270,14 @@ std::vector<Value_option> value_options()
     add_integer(year_option);
     add_text(variants_option);
     add_text(out_option);
+    return list;
+}
+
+} // namespace
+
+const std::vector<Value_option> &value_options()
+{
+    static const std::vector<Value_option> list = built_value_options();
     return list;
 }
 

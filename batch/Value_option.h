@@ -21,7 +21,7 @@ struct Value_option
 
 // The command's options with a value, in the order of the help text, which
 // is also the order of the checks.
-std::vector<Value_option> value_options();
+const std::vector<Value_option> &value_options();
 
 // Whether a table of variants may set the option: the command's own, such as
 // the threads or the report's folder, it may not.

@@ -108,6 +108,8 @@ private slots:
     void report_after_a_killed_one_leaves_its_own_whole_set();
     void results_that_cannot_be_written_give_exit_code_1_data();
     void results_that_cannot_be_written_give_exit_code_1();
+    void table_output_is_whole_past_a_nul();
+    void long_table_takes_no_more_memory();
 };
 
 void Tst_batch_command::runs_without_a_display()
@@ -539,6 +541,58 @@ void Tst_batch_command::results_that_cannot_be_written_give_exit_code_1()
 #else
     QSKIP("the full device and the closing of a started command's output are made only on Unix");
 #endif
+}
+
+// A NUL in a cell ends neither the output nor the messages: they are
+// written by their length.
+void Tst_batch_command::table_output_is_whole_past_a_nul()
+{
+    QTemporaryDir dir;
+    const QString table = dir.filePath("t.csv");
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("student,group,failure-lambda,repair-lambda,time\n"
+                          "Иванов,1,1000,10000,4\n"
+                          "Пет")
+               + '\0' + "ров,1,1000,10000,4\nСидоров,1,1000,10000,4\n");
+    file.close();
+    const Command command = run_command({"--variants", table, "--runs", "2", "--seed", "1"});
+    QCOMPARE(command.exit_code, 2);
+    QCOMPARE(command.out.count("\r\n"), 4);
+    QVERIFY(command.out.contains("\r\nСидоров,1,"));
+    QVERIFY(command.out.contains(QString("Пет") + QChar(0) + "ров"));
+    QVERIFY2(command.err.endsWith("строка 3: недопустимый символ NUL\n"), qPrintable(command.err));
+}
+
+// The rows go out as they are graded: a table of 10^5 rows takes little more
+// memory than one of 10^3.
+void Tst_batch_command::long_table_takes_no_more_memory()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer holds freed memory in its quarantine");
+#endif
+    QTemporaryDir dir;
+    const auto table_of = [&](int rows) {
+        const QString path = dir.filePath(QString("rows-%1.csv").arg(rows));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write("student,group,runs,time\n");
+        for (int i = 0; i < rows; ++i)
+            file.write(QString("Студент %1,0,1,4\n").arg(i).toUtf8());
+        return path;
+    };
+    const std::optional<long long> few =
+        peak_resident_memory(batch_program(), {"--variants", table_of(1000), "--seed", "1"});
+    if (!few)
+        QSKIP("the peak memory of a finished child is read here only on Linux and Windows");
+    const std::optional<long long> many =
+        peak_resident_memory(batch_program(), {"--variants", table_of(100000), "--seed", "1"});
+    QVERIFY(*few > 0 && many && *many > 0);
+    const long long budget = 300LL * 99000;
+    QVERIFY2(*many - *few <= budget, qPrintable(QString("%1 MB against %2 MB")
+                                                    .arg(double(*many) / (1 << 20), 0, 'f', 1)
+                                                    .arg(double(*few) / (1 << 20), 0, 'f', 1)));
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_command)

@@ -264,6 +264,78 @@ private slots:
         QVERIFY(unwritable.err.contains("--out"));
     }
 
+    void hostile_rows_data()
+    {
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("exit_code");
+        QTest::addColumn<QString>("where");   // the bad row's message, from its start; empty: none
+        QTest::addColumn<int>("graded");      // rows graded «готово»
+        QTest::addColumn<QString>("summary"); // on standard error; empty: none
+        const QByteArray head = QByteArray(header) + "\n";
+        const QByteArray good = QByteArray("Иванов,") + variant_a_cells + "\n";
+        const auto among_good = [&](const QByteArray &bad) { return head + good + bad + good; };
+        QTest::newRow("the other separator")
+            << among_good("Петров;1;1000;10000;4\n") << 2
+            << "строка 3, столбец 1 (student): все значения в одной ячейке, через «;» — другой "
+               "разделитель?"
+            << 2 << "";
+        QTest::newRow("only separators")
+            << among_good(",,,,\n") << 0 << "" << 2 << "пропущено пустых строк: 1";
+        QTest::newRow("rate 0") << among_good("Петров,1,0,10000,4\n") << 2
+                                << "строка 3, столбец 3 (failure-lambda): закон вырожден: λ = 0"
+                                << 2 << "";
+        QTest::newRow("Weibull shape left empty")
+            << QByteArray("student,group,failure-law,failure-nu,failure-t1,repair-lambda,time\n"
+                          "Иванов,1,weibull,2,1000,10000,4\n"
+                          "Петров,1,weibull,,1000,10000,4\n"
+                          "Сидоров,1,weibull,2,1000,10000,4\n")
+            << 2 << "строка 3, столбец 4 (failure-nu): закон вырожден: ν = 0" << 2 << "";
+        QTest::newRow("normal mean of no column")
+            << QByteArray("student,group,failure-law,failure-sigma,repair-lambda,time\n"
+                          "Петров,1,norm,10,10000,4\n")
+            << 2 << "строка 2 (failure-t1): закон вырожден: t1 = 0" << 0 << "";
+        QTest::newRow("invalid byte in UTF-8") << among_good("Петров,1,1000,10000,4\xFF\n") << 2
+                                               << "строка 3: недопустимый байт 0xFF" << 2 << "";
+        QTest::newRow("NUL") << among_good(QByteArray("Пет") + '\0' + "ров,1,1000,10000,4\n") << 2
+                             << "строка 3: недопустимый символ NUL" << 2 << "";
+        QTest::newRow("quote not closed")
+            << among_good("\"Петров,1,1000,10000,4\n") << 2
+            << "строка 3: кавычка, открытая в строке 3, не закрыта (до конца таблицы, строк: 2)"
+            << 2 << "";
+        QString utf16 = QString::fromUtf8(head + good + good);
+        QByteArray little_endian(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2);
+        QTest::newRow("UTF-16 without a mark") << little_endian << 0 << "" << 2 << "";
+    }
+    // Each told with its line and column, the other rows graded.
+    void hostile_rows()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, exit_code);
+        QFETCH(QString, where);
+        QFETCH(int, graded);
+        QFETCH(QString, summary);
+        QTemporaryDir dir;
+        const Batch_outcome outcome =
+            grade(write_file(dir, "t.csv", table), {"--seed", "1", "--runs", "5", "--json"});
+        QCOMPARE(outcome.exit_code, exit_code);
+        const QJsonArray rows = rows_of(outcome);
+        int done = 0;
+        for (const QJsonValue row : rows)
+            done += row["status"].toString() == "готово";
+        QCOMPARE(done, graded);
+        if (!where.isEmpty()) {
+            QJsonObject bad;
+            for (const QJsonValue row : rows)
+                if (row["status"].toString() == "ошибка")
+                    bad = row.toObject();
+            QCOMPARE(bad["message"].toString(), where);
+            QVERIFY2(outcome.err.contains(where), qPrintable(outcome.err));
+        }
+        QCOMPARE(outcome.err.contains("пропущено пустых строк"), !summary.isEmpty());
+        if (!summary.isEmpty())
+            QVERIFY2(outcome.err.contains(summary), qPrintable(outcome.err));
+    }
+
     void variants_read_from_a_regular_file_only_data()
     {
         QTest::addColumn<QString>("kind");

@@ -226,7 +226,8 @@ std::optional<Table_record> Variants_reader::next_of_file()
     if (in_quotes) {
         // The quote took in every later line: the record is its own line
         // alone, and the lines after it are read again as records.
-        const int lines = line - record.line + 1;
+        // Its own line and each one after it, a last one without a line end too.
+        const int lines = line - record.line + (text.endsWith('\n') ? 0 : 1);
         record.error = QString("кавычка, открытая в строке %1, не закрыта (до конца таблицы, "
                                "строк: %2)")
                            .arg(record.line)
