@@ -582,12 +582,17 @@ void Tst_batch_command::long_table_takes_no_more_memory()
             file.write(QString("Студент %1,0,1,4\n").arg(i).toUtf8());
         return path;
     };
-    const std::optional<long long> few =
-        peak_resident_memory(batch_program(), {"--variants", table_of(1000), "--seed", "1"});
+    // Into a file: the output goes out as it is made there too, and Wine
+    // writes to its null device a byte at a time.
+    const auto peak_of = [&](int rows) {
+        return peak_resident_memory(batch_program(),
+                                    {"--variants", table_of(rows), "--seed", "1", "--out",
+                                     dir.filePath(QString("out-%1.csv").arg(rows))});
+    };
+    const std::optional<long long> few = peak_of(1000);
     if (!few)
         QSKIP("the peak memory of a finished child is read here only on Linux and Windows");
-    const std::optional<long long> many =
-        peak_resident_memory(batch_program(), {"--variants", table_of(100000), "--seed", "1"});
+    const std::optional<long long> many = peak_of(100000);
     QVERIFY(*few > 0 && many && *many > 0);
     const long long budget = 300LL * 99000;
     QVERIFY2(*many - *few <= budget, qPrintable(QString("%1 MB against %2 MB")
