@@ -44,16 +44,12 @@ QString row_error(const Graded_row &row, qsizetype column, const QString &name,
 // where every law is sound.
 QString degenerate_law_error(const Graded_row &row, const QStringList &header)
 {
-    const std::optional<Stage_box> box = degenerate_parameter(row.options.assignment);
-    if (!box)
+    const Input *input = degenerate_input(row.options.assignment);
+    if (!input)
         return {};
-    const auto input = std::ranges::find_if(parameter_inputs, [&](const Input &input) {
-        return input.stage == box->stage && input.field == box->field;
-    });
-    const QString name = input != parameter_inputs.end() ? QString(input->option) : QString();
-    return row_error(row, header.indexOf(name), name,
+    return row_error(row, header.indexOf(input->option), input->option,
                      QString("закон вырожден: %1 = 0")
-                         .arg(QString::fromUtf8(field_name(box->stage, box->field))));
+                         .arg(QString::fromUtf8(field_name(input->stage, input->field))));
 }
 
 } // namespace

@@ -151,8 +151,10 @@ int main(int argc, char *argv[])
 
     // Long work shows how far it got on a terminal's standard error, and work
     // expected to take long says so first. Ctrl-C stops it at once, as the
-    // system's default for the signal does.
-    if (parsed.outcome == Batch_parse::Run && is_terminal(stderr)) {
+    // system's default for the signal does. Where no one watches, the work is
+    // not asked how far it got: a table's rows are then not counted first.
+    const bool watched = is_terminal(stderr);
+    if (parsed.outcome == Batch_parse::Run && watched) {
         if (const double seconds = expected_seconds(parsed.options); seconds > long_work_seconds)
             std::fputs(long_work_notice(seconds).toUtf8().constData(), stderr);
     }
@@ -161,19 +163,19 @@ int main(int argc, char *argv[])
     timer.start();
     // A table's rows show the rows done, once the table is read.
     std::optional<Run_progress> rows_progress;
+    const Runs_progress runs_progress = [&](int done, double least_share) {
+        progress.update(done, least_share, double(timer.nsecsElapsed()) / 1e9);
+    };
+    const Rows_progress table_progress = [&](int done, int rows) {
+        if (!rows_progress)
+            rows_progress.emplace(stderr, rows, Run_progress::Counted::rows);
+        rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
+    };
     const Batch_outcome outcome =
         parsed.options.variants_file.isEmpty()
-            ? run_batch(QCoreApplication::arguments(),
-                        [&](int done, double least_share) {
-                            progress.update(done, least_share, double(timer.nsecsElapsed()) / 1e9);
-                        })
+            ? run_batch(QCoreApplication::arguments(), watched ? runs_progress : Runs_progress())
             : run_grading(
-                QCoreApplication::arguments(),
-                [&](int done, int rows) {
-                    if (!rows_progress)
-                        rows_progress.emplace(stderr, rows, Run_progress::Counted::rows);
-                    rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
-                },
+                QCoreApplication::arguments(), watched ? table_progress : Rows_progress(),
                 // A table's rows go out as they are graded, not kept to the end.
                 [](const QByteArray &bytes, QString &reason) { put(bytes, stdout, reason); });
     progress.finish();

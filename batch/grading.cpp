@@ -72,11 +72,14 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
     }
 
     Batch_outcome outcome;
+    const QString unwritten =
+        options.out_file.isEmpty()
+            ? QString("cannot write the results")
+            : "--out: cannot write " + QDir::toNativeSeparators(options.out_file);
     Whole_file_writer out_file;
     if (!options.out_file.isEmpty()) {
         if (const std::optional<Whole_file_failure> failure = out_file.open(options.out_file))
-            return failed(1, QString("--out: cannot write %1: %2")
-                                 .arg(QDir::toNativeSeparators(options.out_file), failure->reason));
+            return failed(1, unwritten + ": " + failure->reason);
     }
     QString write_error;
     const auto write_out = [&](const QByteArray &bytes) {
@@ -100,7 +103,8 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
     std::vector<Graded_row> window;
     int rows_done = 0;
     bool any_bad = false;
-    for (;;) {
+    // Once the output cannot be written, no row is graded for it.
+    while (write_error.isEmpty()) {
         while (int(window.size()) < window_rows) {
             std::optional<Table_record> record = table->next();
             if (!record)
@@ -137,11 +141,7 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
             write_error = failure->reason;
     }
     if (!write_error.isEmpty()) {
-        const QString where =
-            options.out_file.isEmpty()
-                ? QString("cannot write the results")
-                : "--out: cannot write " + QDir::toNativeSeparators(options.out_file);
-        Batch_outcome failure = failed(1, where + ": " + write_error);
+        Batch_outcome failure = failed(1, unwritten + ": " + write_error);
         failure.err = outcome.err + failure.err;
         return failure;
     }

@@ -87,20 +87,22 @@ Whole_file_writer::Whole_file_writer(Write_fault fault) : fault(std::move(fault)
 
 Whole_file_writer::~Whole_file_writer()
 {
-    if (file && !target.isEmpty()) {
-        file->close();
-        QFile::remove(file->fileName());
-    }
+    discard();
 }
 
-std::optional<Whole_file_failure> Whole_file_writer::failed(Whole_file_failure why)
+void Whole_file_writer::discard()
 {
-    failure = why;
     if (file && !target.isEmpty()) {
         file->close();
         QFile::remove(file->fileName());
     }
     file.reset();
+}
+
+std::optional<Whole_file_failure> Whole_file_writer::failed(Whole_file_failure why)
+{
+    failure = why;
+    discard();
     return failure;
 }
 
@@ -134,6 +136,7 @@ std::optional<Whole_file_failure> Whole_file_writer::open(const QString &path)
         whole_file_temporary(in_place.fileName(), QCoreApplication::applicationPid())));
     errno = 0;
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        // Another's file may stand at the name: it is not this writer's to remove.
         const Whole_file_failure why = file_failure(*file, u"cannot be created"_s);
         file.reset();
         return failed(why);

@@ -50,6 +50,8 @@ public:
 
 private:
     std::optional<Whole_file_failure> failed(Whole_file_failure failure);
+    // Closes the file; a temporary one is removed.
+    void discard();
 
     Write_fault fault;
     std::unique_ptr<QFile> file;

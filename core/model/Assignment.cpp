@@ -70,30 +70,6 @@ bool stage_reads(const Assignment &assignment, Stage stage, Stage_field field)
     return false;
 }
 
-std::optional<Stage_box> degenerate_parameter(const Assignment &assignment)
-{
-    // The box of the stage whose parameter has the law's name for it.
-    const auto box_of = [](Stage stage, const char *name) -> std::optional<Stage_box> {
-        for (Stage_field field : {Stage_field::niu, Stage_field::t, Stage_field::liambda,
-                                  Stage_field::sigma, Stage_field::t1})
-            if (qstrcmp(field_name(stage, field), name) == 0)
-                return Stage_box{stage, field};
-        return std::nullopt;
-    };
-    for (int element = 0; element < assignment.element_count; ++element) {
-        const Element_laws laws = assignment.element_laws(element);
-        for (const Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
-            const Law &law = stage == STAGE_BEZOTKAZ ? laws.failure : laws.repair;
-            const Law_facts &facts = law_facts(law.kind);
-            if (facts.a_nonzero && law.a == 0.0)
-                return box_of(stage, law.a_name);
-            if (facts.b_nonzero && law.b == 0.0)
-                return box_of(stage, law.b_name);
-        }
-    }
-    return std::nullopt;
-}
-
 double entered_liambda(double rate)
 {
     const double quotient = rate / liambda_unit;

@@ -67,16 +67,6 @@ struct Assignment
 // give it, reads the parameter: the main window's box of it is then in use.
 bool stage_reads(const Assignment &assignment, Stage stage, Stage_field field);
 
-// A parameter at 0 that leaves a law of the assignment degenerate (a rate, a
-// normal mean, a Weibull shape or scale), the first of the elements' laws;
-// none where every law is sound.
-struct Stage_box
-{
-    Stage stage;
-    Stage_field field;
-};
-std::optional<Stage_box> degenerate_parameter(const Assignment &assignment);
-
 // What to_store() then from_store() give back, without the store: a stage
 // whose one law the group fixes with that law's kind, the group's element count (a group the
 // program does not know keeps the assignment's), no negative zeros.

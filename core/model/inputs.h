@@ -76,3 +76,8 @@ inline constexpr Exponent_input time_exponent_input = {5, 4, 7};
 
 // 10^exponent hours.
 double test_time_of(int exponent);
+
+// The input of a parameter at 0 that leaves a law of the assignment
+// degenerate (a rate, a normal mean, a Weibull shape or scale), the first of
+// the elements' laws; nullptr where every law is sound.
+const Input *degenerate_input(const Assignment &assignment);

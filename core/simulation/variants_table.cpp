@@ -141,11 +141,10 @@ Variants_reader::Variants_reader(QByteArrayView bytes)
             text = decoded_text(bytes, Text_fallback::windows_1251);
         }
     }
-    if (text.startsWith(QChar(0xFEFF))) {
+    // Only a marked text starts with the mark: the invalid bytes of an
+    // unmarked one keep their places.
+    if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-        for (auto &invalid : invalid_bytes)
-            --invalid.first;
-    }
     separator_ = separator_of(text);
     while (std::optional<Table_record> record = next_of_file()) {
         if (!blank(*record)) {
