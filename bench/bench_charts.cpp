@@ -53,7 +53,8 @@ QImage chart_picture(double ratio)
     return image;
 }
 
-void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1)
+// shown: the share of the test in view, about its middle.
+void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1, double shown = 1)
 {
     set_gruppa(0);
     const Run_records run = run_records(count);
@@ -62,6 +63,7 @@ void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1)
     chart.set_t_max(run.t_max);
     chart.set_title(QStringLiteral("Диаграмма работы и восстановления"));
     chart.set_intervals(run.elem, run.up, run.down);
+    chart.set_view({(1 - shown) / 2 * run.t_max, (1 + shown) / 2 * run.t_max});
     for (auto _ : state) {
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
@@ -82,6 +84,12 @@ void diagram_paint_1e6(benchmark::State &state)
 void diagram_paint_4e6(benchmark::State &state)
 {
     paint_diagram(state, 4000000);
+}
+
+// A tenth of the test zoomed in on: each record is cut to it or left out.
+void diagram_paint_4e6_zoomed(benchmark::State &state)
+{
+    paint_diagram(state, 4000000, 1, 0.1);
 }
 
 // At 200 % the layer is worked out at device resolution.
@@ -212,6 +220,7 @@ void test_chart_paint_2p20_weibull(benchmark::State &state)
 BENCHMARK(diagram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_1e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6_zoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6_ratio_2)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6_ratio_1_5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);

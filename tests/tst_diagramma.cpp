@@ -3,6 +3,7 @@
 
 #include "Diagram_layout.h"
 #include "Diagramma.h"
+#include "diagram_view.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
@@ -11,6 +12,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(Time_span)
 
 namespace {
 
@@ -18,16 +22,19 @@ const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
 const QRgb black = qRgb(0, 0, 0);
 
-// size: logical, drawn at the device pixel ratio.
+// size: logical, drawn at the device pixel ratio; the view, when given, is
+// the part of the test shown.
 QImage draw_diagram(QSize size, double t_max, const QList<Interval> &elem,
                     const QList<Interval> &up = {}, const QList<Interval> &down = {},
-                    double ratio = 1)
+                    double ratio = 1, std::optional<Time_span> view = {})
 {
     QImage image = blank_image(size, ratio);
     Diagramma chart(&image);
     chart.set_t_max(t_max);
     chart.set_title(QStringLiteral("Диаграмма"));
     chart.set_intervals(elem, up, down);
+    if (view)
+        chart.set_view(*view);
     chart.draw(nullptr);
     return image;
 }
@@ -395,6 +402,255 @@ private slots:
         const QImage image = draw_diagram(QSize(700, 420), t_max, records);
         const QString difference = image_difference(image, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void a_part_of_the_test_is_the_painters_data() { add_record_cases({1.0, 2.0, 1.5}); }
+
+    // Zoomed in, each record is cut to the part shown and drawn across the
+    // plot, at every ratio as QPainter draws it.
+    void a_part_of_the_test_is_the_painters()
+    {
+        QFETCH(int, gruppa);
+        QFETCH(QSize, size);
+        QFETCH(double, t_max);
+        QFETCH(QList<Interval>, elem);
+        QFETCH(QList<Interval>, up);
+        QFETCH(QList<Interval>, down);
+        QFETCH(double, ratio);
+        set_gruppa(gruppa);
+
+        const Time_span view{0.31 * t_max, 0.47 * t_max};
+        QImage expected = draw_diagram(size, t_max, {}, {}, {}, ratio, view);
+        draw_records_directly(&expected, elem + up + down, view.from, view.to, true);
+        const QImage image = draw_diagram(size, t_max, elem, up, down, ratio, view);
+        const QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void short_periods_never_vanish_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("the system's row") << 4 << 1.0;
+        QTest::newRow("an element's row") << 2 << 1.0;
+        QTest::newRow("the system's row, ratio 2") << 4 << 2.0;
+        QTest::newRow("an element's row, ratio 1.5") << 2 << 1.5;
+    }
+
+    // A down period of a tenth of a pixel after each up one: every pixel
+    // column of the row shows red, no outline covers it.
+    void short_periods_never_vanish()
+    {
+        QFETCH(int, row);
+        QFETCH(double, ratio);
+        const QSize size(700, 420);
+        const Diagram_rows g(size, 3);
+        QList<Interval> periods;
+        for (int k = 0; k < g.plot_width; ++k) {
+            periods.append(Interval{row - 1, double(k), k + 0.9, true});
+            periods.append(Interval{row - 1, k + 0.9, k + 1.0, false});
+        }
+        QImage image = draw_diagram(size, g.plot_width, periods, {}, {}, ratio);
+        image.setDevicePixelRatio(1);
+        const QImage logical = image.scaled(size);
+        const int top = g.row_top(row);
+        const int h = int(g.row_height);
+        for (int x = g.margin; x < g.margin + g.plot_width; ++x) {
+            for (int y : {top + 1, top + h / 2, top + h - 1})
+                QCOMPARE(logical.pixel(x, y), red);
+        }
+    }
+
+    // Half the periods short, the row is painted as it always was: the
+    // system's outline runs along its top.
+    void rows_of_longer_periods_keep_their_outlines()
+    {
+        const QSize size(700, 420);
+        const Diagram_rows g(size, 3);
+        QList<Interval> periods;
+        for (int k = 0; k < 60; ++k) {
+            const double start = 11.0 * k;
+            periods.append(Interval{3, start, start + 10, true});
+            periods.append(Interval{3, start + 10, start + 11, false});
+        }
+        const QImage image = draw_diagram(size, g.plot_width, periods);
+        const int top = g.row_top(4);
+        for (int x = g.margin; x < g.margin + 11 * 60; ++x)
+            QCOMPARE(image.pixel(x, top), black);
+        QCOMPARE(image.pixel(g.margin + 5, top + 5), green);
+    }
+
+    void the_axis_shows_the_ends_of_the_view_data()
+    {
+        QTest::addColumn<Time_span>("view");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("the whole test") << Time_span{0, 1e7} << "0"
+                                        << "1e+07";
+        QTest::newRow("a tenth") << Time_span{4.5e6, 5.5e6} << "4500000"
+                                 << "5500000";
+        QTest::newRow("an hour") << Time_span{1234.5, 1235.5} << "1234.5"
+                                 << "1235.5";
+    }
+
+    // The ends' labels where the whole test's stand: the start at the
+    // plot's left edge, the end ending about at its right.
+    void the_axis_shows_the_ends_of_the_view()
+    {
+        QFETCH(Time_span, view);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        const QSize size(700, 420);
+        const QImage image = draw_diagram(size, 1e7, {}, {}, {}, 1, view);
+
+        QImage expected = draw_diagram(size, 1e7, {}, {}, {}, 1, Time_span{0, 1e7});
+        QPainter painter(&expected);
+        const QRect axis_band(1, 400, 697, 18);
+        painter.fillRect(axis_band, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(19, 411, from);
+        painter.drawText(679 - 4 * int(to.size()), 411, to);
+        painter.end();
+        // Inside the frame's right border, which a long end label runs over.
+        const QRect inside(0, 0, 698, 420);
+        const QString difference = image_difference(image.copy(inside), expected.copy(inside));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void a_period_is_named_data()
+    {
+        QTest::addColumn<Interval>("period");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an element in repair")
+            << Interval{1, 1234.5, 1300, false} << "Элемент 2: в ремонте, 1234.5–1300 ч (65.5 ч)";
+        QTest::newRow("a working element")
+            << Interval{0, 0, 812.4, true} << "Элемент 1: работоспособен, 0–812 ч (812 ч)";
+        QTest::newRow("the system up") << Interval{3, 20000, 31000, true}
+                                       << "Система: работоспособна, 20000–31000 ч (11000 ч)";
+        QTest::newRow("the system down, briefly")
+            << Interval{3, 4500000.125, 4500000.175, false}
+            << "Система: неработоспособна, 4500000.125–4500000.175 ч (0.05 ч)";
+    }
+
+    void a_period_is_named()
+    {
+        QFETCH(Interval, period);
+        QFETCH(QString, text);
+        QCOMPARE(period_text(period, 4), text);
+    }
+
+    // The period painted under a point: the one at the middle of its pixel
+    // column, a down one first where two meet.
+    void the_period_under_a_point_is_found()
+    {
+        const QSize size(700, 420);
+        const Diagram_rows g(size, 3);
+        QImage image = blank_image(size, 1);
+        Diagramma chart(&image);
+        chart.set_t_max(658);
+        chart.set_intervals({Interval{1, 0, 100, true}, Interval{1, 100, 150, false}},
+                            {Interval{3, 0, 300, true}}, {Interval{3, 300, 330, false}});
+        const int middle_of_row_2 = g.row_top(2) + int(g.row_height) / 2;
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 50, middle_of_row_2)),
+                 "Элемент 2: работоспособен, 0–100 ч (100 ч)");
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 120, middle_of_row_2)),
+                 "Элемент 2: в ремонте, 100–150 ч (50 ч)");
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 100, middle_of_row_2)),
+                 "Элемент 2: в ремонте, 100–150 ч (50 ч)");
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 310, g.row_top(4) + 3)),
+                 "Система: неработоспособна, 300–330 ч (30 ч)");
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 200, g.row_top(1) + 3)), QString());
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 50, g.row_top(2) - 3)), QString());
+
+        // Zoomed in, the same point is a later time.
+        chart.set_view(Time_span{100, 100 + 658.0 / 4});
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 100, middle_of_row_2)),
+                 "Элемент 2: в ремонте, 100–150 ч (50 ч)");
+        QCOMPARE(chart.period_at(size, QPoint(g.margin + 300, middle_of_row_2)), QString());
+    }
+
+    void views_zoom_about_a_time_and_stay_in_the_test_data()
+    {
+        QTest::addColumn<Time_span>("view");
+        QTest::addColumn<double>("about");
+        QTest::addColumn<double>("factor");
+        QTest::addColumn<Time_span>("zoomed");
+        const Time_span whole{0, 1000};
+        QTest::newRow("in about the middle") << whole << 500.0 << 2.0 << Time_span{250, 750};
+        QTest::newRow("in about a quarter") << whole << 250.0 << 4.0 << Time_span{187.5, 437.5};
+        QTest::newRow("out past the start")
+            << Time_span{100, 200} << 110.0 << 0.1 << Time_span{0, 1000};
+        QTest::newRow("out against the end")
+            << Time_span{900, 1000} << 950.0 << 0.5 << Time_span{800, 1000};
+        QTest::newRow("no shorter than a 10^9th")
+            << Time_span{0, 1e-6} << 0.0 << 1e6 << Time_span{0, 1e-6};
+        QTest::newRow("a pointer past the plot") << whole << 2000.0 << 2.0 << Time_span{500, 1000};
+        QTest::newRow("a NaN time") << Time_span{100, 200} << qQNaN() << 2.0 << Time_span{100, 200};
+    }
+
+    void views_zoom_about_a_time_and_stay_in_the_test()
+    {
+        QFETCH(Time_span, view);
+        QFETCH(double, about);
+        QFETCH(double, factor);
+        QFETCH(Time_span, zoomed);
+        const Time_span got = zoomed_view(view, Time_span{0, 1000}, about, factor);
+        QCOMPARE(got.from, zoomed.from);
+        QCOMPARE(got.to, zoomed.to);
+    }
+
+    void views_pan_within_the_test_data()
+    {
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<Time_span>("panned");
+        QTest::newRow("right") << 50.0 << Time_span{150, 250};
+        QTest::newRow("left past the start") << -500.0 << Time_span{0, 100};
+        QTest::newRow("right past the end") << 5000.0 << Time_span{900, 1000};
+        QTest::newRow("infinite") << qInf() << Time_span{100, 200};
+    }
+
+    void views_pan_within_the_test()
+    {
+        QFETCH(double, shift);
+        QFETCH(Time_span, panned);
+        QCOMPARE(panned_view(Time_span{100, 200}, Time_span{0, 1000}, shift), panned);
+    }
+
+    // Zooming in and back out about a time ends where it started, to the
+    // pixel, for the whole test and for a cut run's first view.
+    void zooming_in_and_out_returns_the_first_view_data()
+    {
+        QTest::addColumn<double>("records_end");
+        QTest::newRow("whole test") << qInf();
+        QTest::newRow("cut run") << 36675.3;
+    }
+
+    void zooming_in_and_out_returns_the_first_view()
+    {
+        QFETCH(double, records_end);
+        const double t_max = 1e5;
+        const QList<Interval> records = periods(0, 4, 4000, std::min(t_max, records_end), 9);
+        QImage image = blank_image(QSize(700, 420), 1);
+        Diagramma chart(&image);
+        chart.set_t_max(t_max);
+        chart.set_records_end(records_end);
+        chart.set_intervals(records);
+        chart.draw(nullptr);
+        const QImage first = image.copy();
+        const Time_span first_view = chart.view();
+        QCOMPARE(first_view, chart.first_view());
+
+        for (const double about : {0.0, 1234.567, 0.77 * first_view.to}) {
+            for (int step = 0; step < 7; ++step)
+                chart.set_view(zoomed_view(chart.view(), chart.whole_test(), about, 2));
+            QVERIFY(chart.view().length() < first_view.length() / 100);
+            for (int step = 0; step < 7; ++step)
+                chart.set_view(zoomed_view(chart.view(), chart.whole_test(), about, 0.5));
+            QCOMPARE(chart.view(), first_view);
+            image.fill(Qt::white);
+            chart.draw(nullptr);
+            QCOMPARE(image, first);
+        }
     }
 
     void the_chart_keeps_its_own_copy()

@@ -1,8 +1,11 @@
+#include "Diagramma.h"
 #include "Form_grafiki.h"
 #include "Grafik_frame.h"
+#include "diagram_view.h"
 #include "fixtures/heap_use.h"
 #include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
+#include "fixtures/on_screen.h"
 #include "model/Assignment.h"
 #include "model/Task_params.h"
 #include "model/exact_values.h"
@@ -55,6 +58,26 @@ QRect colour_area(Grafik_frame *frame, QRgb colour)
             if (image.pixel(x, y) == colour)
                 area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// Whether the diagram shows dark text where a line centred under its title,
+// in the frame's font, would stand: its glyphs' tops just inside the plot.
+bool ink_under_title(Grafik_frame *frame, const QString &line)
+{
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QFontMetrics metrics(frame->font());
+    const int margin = 21;
+    const int baseline = margin + 1 + metrics.ascent();
+    const int left = margin + (frame->width() - 2 * margin - metrics.horizontalAdvance(line)) / 2;
+    const QRect band(left, baseline - metrics.ascent(), metrics.horizontalAdvance(line),
+                     metrics.ascent() + metrics.descent());
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) < 128 && qGreen(pixel) < 128 && qBlue(pixel) < 128)
+                return true;
+        }
+    return false;
 }
 
 bool shows_colour(Grafik_frame *frame, QRgb colour)
@@ -416,6 +439,9 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     window->drawGrafiki();
     const QRect whole_axis =
         colour_area(window->diagramma_frame(), green) | colour_area(window->diagramma_frame(), red);
+    QCOMPARE(window->diagramma_frame()->diagramma()->view(), (Time_span{0, 5e5}));
+    QVERIFY(!ink_under_title(window->diagramma_frame(),
+                             recorded_part_text(System_model::max_events, 5e5)));
 
     // Over 10^6 h, about 5.9 million events: past the record budget.
     set_exponential(1e6, 1, 100);
@@ -441,14 +467,34 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     QCOMPARE(label("label_vosst"), QString::number(whole.tv, 'g', 6));
     QCOMPARE(label("label_gotovnost"), QString::number(whole.kg, 'g', 6));
     QCOMPARE(window->t0, whole.t0);
-    // Both diagrams have their axis from 0 to the test time; the second one's periods stop where
-    // its records do.
-    const QRect drawn =
-        colour_area(window->diagramma_frame(), green) | colour_area(window->diagramma_frame(), red);
+    // The cut run opens on its records, across the whole axis, and says so under the title.
+    Grafik_frame *frame = window->diagramma_frame();
+    QCOMPARE(frame->diagramma()->view(), (Time_span{0, same_run.records_end}));
+    const QRect first_view = colour_area(frame, green) | colour_area(frame, red);
+    QVERIFY2(std::abs(first_view.left() - whole_axis.left()) <= 1
+                 && std::abs(first_view.right() - whole_axis.right()) <= 1,
+             qPrintable(QString("drawn over %1..%2, the axis %3..%4")
+                            .arg(first_view.left())
+                            .arg(first_view.right())
+                            .arg(whole_axis.left())
+                            .arg(whole_axis.right())));
+    const QString line =
+        recorded_part_text(elem.size() + up.size() + down.size(), same_run.records_end);
+    QVERIFY(line.startsWith(QString("показаны первые %1 периодов, до t = ")
+                                .arg(elem.size() + up.size() + down.size())));
+    QVERIFY(ink_under_title(frame, line));
+
+    // Home shows the whole test: the periods stop where the records do.
+    frame->setFocus();
+    QTest::keyClick(frame, Qt::Key_Home);
+    QCOMPARE(frame->diagramma()->view(), (Time_span{0, 1e6}));
+    const QRect drawn = colour_area(frame, green) | colour_area(frame, red);
     QCOMPARE(drawn.left(), whole_axis.left());
     const double expected = whole_axis.width() * same_run.records_end / 1e6;
     QVERIFY2(std::abs(drawn.width() - expected) <= 2,
              qPrintable(QString("%1 pixels drawn, %2 expected").arg(drawn.width()).arg(expected)));
+    QVERIFY(ink_under_title(frame, line));
+    QVERIFY(screen_shows_window(*window));
 }
 
 void Tst_form_grafiki::theory_is_hidden_at_start()

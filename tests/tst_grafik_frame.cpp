@@ -6,15 +6,20 @@
 #include "Gistogramma.h"
 #include "Grafik_frame.h"
 #include "Test_grafik.h"
+#include "fixtures/on_screen.h"
 #include "model/Task_params.h"
 #include "model/generators.h"
 #include "model/random_source.h"
 
+#include <QApplication>
 #include <QImageReader>
 #include <QPalette>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -98,6 +103,54 @@ void add_chart_kinds()
     QTest::newRow("diagram") << 1;
     QTest::newRow("histogram") << 2;
 }
+
+// Steps of a mouse wheel over the frame at a point, given to
+// its window as the system gives them, so that an event the frame leaves
+// goes on to the widgets under it.
+void turn_wheel(QWidget *frame, QPointF point, int steps, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at = frame->mapTo(frame->window(), point);
+    QWheelEvent event(at, frame->window()->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame->window()->windowHandle(), &event);
+}
+
+void send_mouse(QWidget *frame, QEvent::Type type, double x, Qt::MouseButtons buttons)
+{
+    const QPointF at(x, frame->height() / 2.0);
+    QMouseEvent event(type, at, frame->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(frame, &event);
+}
+
+// A diagram of a few hundred periods on each row, in a window of its own.
+struct Diagram_window
+{
+    QWidget window;
+    Grafik_frame *frame;
+    QPushButton *button;
+
+    Diagram_window()
+    {
+        window.resize(740, 500);
+        auto *layout = new QVBoxLayout(&window);
+        button = new QPushButton(QStringLiteral("Кнопка"), &window);
+        frame = new Grafik_frame(&window, Grafik_frame::Kind::Diagram);
+        frame->setMinimumSize(700, 420);
+        layout->addWidget(button);
+        layout->addWidget(frame);
+        QList<Interval> records;
+        for (int row = 0; row < 4; ++row) {
+            for (double clock = 0; clock < t_max;) {
+                const double length = 1 + 6 * rand_uniform();
+                records.append(
+                    Interval{row, clock, std::min(clock + length, t_max), records.size() % 2 == 0});
+                clock += length;
+            }
+        }
+        frame->diagramma()->set_t_max(t_max);
+        frame->diagramma()->set_intervals(records);
+    }
+};
 
 int dark_pixels(const QImage &image)
 {
@@ -320,6 +373,151 @@ private slots:
         const QImage shown = frame.grab().toImage().convertToFormat(expected.format());
         const QString difference = image_difference(shown, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void zooming_in_and_out_returns_the_first_view_data()
+    {
+        QTest::addColumn<bool>("by_keys");
+        QTest::newRow("Ctrl and the wheel") << false;
+        QTest::newRow("+ and −") << true;
+    }
+
+    // Each step halves the time shown, then doubles it back to the first
+    // view, pixel for pixel; the screen shows every step.
+    void zooming_in_and_out_returns_the_first_view()
+    {
+        QFETCH(bool, by_keys);
+        Diagram_window shown;
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        Grafik_frame *frame = shown.frame;
+        Diagramma *diagram = frame->diagramma();
+        const QImage first = fresh(*frame);
+        QVERIFY(screen_shows_window(shown.window));
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(300, 5));
+        QVERIFY(frame->hasFocus());
+
+        const double about = diagram->time_at(frame->size(), 250);
+        const auto step = [&](bool in) {
+            if (!by_keys)
+                turn_wheel(frame, QPointF(250, frame->height() / 2.0), in ? 1 : -1,
+                           Qt::ControlModifier);
+            else
+                QTest::keyClick(frame, in ? Qt::Key_Plus : Qt::Key_Minus);
+        };
+        for (int k = 1; k <= 4; ++k) {
+            step(true);
+            QCOMPARE(diagram->view().length(), t_max / (1 << k));
+            if (!by_keys) {
+                QCOMPARE(diagram->time_at(frame->size(), 250), about);
+            }
+            QVERIFY(differing_pixels(fresh(*frame), first) > 0);
+            QVERIFY(screen_shows_window(shown.window));
+        }
+        for (int k = 1; k <= 4; ++k) {
+            step(false);
+            QVERIFY(screen_shows_window(shown.window));
+        }
+        QCOMPARE(diagram->view(), diagram->whole_test());
+        QCOMPARE(differing_pixels(fresh(*frame), first), 0);
+        QCOMPARE(differing_pixels(flushed_part(*frame), first), 0);
+    }
+
+    // Without Ctrl the wheel is left to the charts' scroll area, and the view stays.
+    void the_plain_wheel_is_left_to_the_scroll_area_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("plain") << int(Qt::NoModifier) << false;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier) << true;
+    }
+
+    void the_plain_wheel_is_left_to_the_scroll_area()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, taken);
+        Grafik_frame frame(nullptr, Grafik_frame::Kind::Diagram);
+        frame.resize(700, 420);
+        frame.diagramma()->set_t_max(t_max);
+        const QPointF at(200, 50);
+        QWheelEvent event(at, at, QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&frame, &event);
+        QCOMPARE(event.isAccepted(), taken);
+        QCOMPARE(frame.diagramma()->view().length(), taken ? t_max / 2 : t_max);
+    }
+
+    // A drag moves the view with the pointer, the arrows by a tenth of it;
+    // a double click and Home show the whole test again.
+    void the_view_pans_and_returns()
+    {
+        Diagram_window shown;
+        shown.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        Grafik_frame *frame = shown.frame;
+        Diagramma *diagram = frame->diagramma();
+        const Time_span whole = diagram->whole_test();
+        const QImage first = fresh(*frame);
+        diagram->set_view(Time_span{400, 500});
+        QVERIFY(screen_shows_window(shown.window));
+
+        const double hours_per_pixel = 100.0 / (frame->width() - 42);
+        send_mouse(frame, QEvent::MouseButtonPress, 400, Qt::LeftButton);
+        send_mouse(frame, QEvent::MouseMove, 350, Qt::LeftButton);
+        send_mouse(frame, QEvent::MouseMove, 300, Qt::LeftButton);
+        send_mouse(frame, QEvent::MouseButtonRelease, 300, Qt::NoButton);
+        QCOMPARE(diagram->view().from, 400 + 100 * hours_per_pixel);
+        QCOMPARE(diagram->view().length(), 100.0);
+        QVERIFY(screen_shows_window(shown.window));
+        send_mouse(frame, QEvent::MouseMove, 100, Qt::NoButton);
+        QCOMPARE(diagram->view().from, 400 + 100 * hours_per_pixel);
+
+        send_mouse(frame, QEvent::MouseButtonDblClick, 300, Qt::LeftButton);
+        QCOMPARE(diagram->view(), whole);
+        QVERIFY(screen_shows_window(shown.window));
+        QCOMPARE(differing_pixels(flushed_part(*frame), first), 0);
+
+        // Tab reaches the diagram from the button before it.
+        shown.button->setFocus();
+        QTest::keyClick(shown.button, Qt::Key_Tab);
+        QVERIFY(frame->hasFocus());
+        diagram->set_view(Time_span{400, 500});
+        QTest::keyClick(frame, Qt::Key_Right);
+        QCOMPARE(diagram->view(), (Time_span{410, 510}));
+        QTest::keyClick(frame, Qt::Key_Left);
+        QTest::keyClick(frame, Qt::Key_Left);
+        QCOMPARE(diagram->view(), (Time_span{390, 490}));
+        QVERIFY(screen_shows_window(shown.window));
+        QTest::keyClick(frame, Qt::Key_Home);
+        QCOMPARE(diagram->view(), whole);
+        QVERIFY(screen_shows_window(shown.window));
+        QCOMPARE(differing_pixels(flushed_part(*frame), first), 0);
+    }
+
+    void a_tooltip_names_the_period_under_the_pointer()
+    {
+        QWidget window;
+        window.resize(720, 440);
+        auto *frame = new Grafik_frame(&window, Grafik_frame::Kind::Diagram);
+        frame->setGeometry(10, 10, 700, 420);
+        // One hour to the pixel.
+        frame->diagramma()->set_t_max(658);
+        frame->diagramma()->set_intervals(
+            {Interval{1, 0, 100.5, true}, Interval{1, 100.5, 165, false}}, {}, {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const Diagram_rows g(frame->size(), 3);
+        const QPoint over_repair(g.margin + 130, g.row_top(2) + int(g.row_height) / 2);
+        QHelpEvent over(QEvent::ToolTip, over_repair, frame->mapToGlobal(over_repair));
+        QApplication::sendEvent(frame, &over);
+        QTRY_COMPARE(QToolTip::text(),
+                     QStringLiteral("Элемент 2: в ремонте, 100.5–165 ч (64.5 ч)"));
+
+        const QPoint between_rows(g.margin + 130, g.row_top(2) - 4);
+        QHelpEvent between(QEvent::ToolTip, between_rows, frame->mapToGlobal(between_rows));
+        QApplication::sendEvent(frame, &between);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // On screen the frame sits inside its window: the painter's device is

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -204,6 +205,9 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
     Diagramma *diagramma = frame_diagramma->diagramma();
     diagramma->set_intervals(elem_intervals, up_intervals, down_intervals);
     diagramma->set_t_max(assignment.test_time);
+    // Past the record budget the diagram opens on the records' stretch.
+    diagramma->set_records_end(result.records_cut() ? result.records_end
+                                                    : std::numeric_limits<double>::infinity());
     // A run keeps at most System_model::max_events system periods, so the counts fit an int.
     Gistogramma *rabota = frame_rabota->gistogramma();
     rabota->set_intervals(up_intervals);

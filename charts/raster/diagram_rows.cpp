@@ -66,6 +66,17 @@ struct Row_columns
     // Scale 1: the bottom row, only when some corner is left out. Scale 2:
     // the top and bottom rows.
     std::vector<Column_decision> edge_rows;
+    // The row as it is without outlines: its pixel rows, inclusive, and
+    // columns; used when outlines_dropped(periods, short_periods).
+    std::int64_t fill_top = 0;
+    std::int64_t fill_bottom = 0;
+    std::vector<Column_decision> fill_columns;
+    std::int64_t periods = 0;
+    std::int64_t short_periods = 0;
+
+    bool filled() const { return outlines_dropped(periods, short_periods); }
+    std::int64_t shown_top() const { return filled() ? fill_top : top; }
+    std::int64_t shown_bottom() const { return filled() ? fill_bottom : bottom; }
 };
 
 // The device pixels row row_number covers at a scale of 1 or 2 device pixels
@@ -85,10 +96,15 @@ Row_columns make_row(const Diagram_layout &layout, std::int64_t row_number, QSiz
     const std::int64_t lower = std::max(y, y + row.height);
     row.top = scale * upper - (scale - 1);
     row.bottom = row.height == 0 ? scale * upper : scale * lower;
+    // A fill covers its logical pixels whole: rows [s t, s b + s - 1].
+    row.fill_top = scale * upper;
+    row.fill_bottom = scale * lower + (scale - 1);
     row.outlined = row_number == layout.row_count;
-    row.visible = row.bottom >= 0 && row.top < device.height() && device.width() > 0;
+    row.visible = std::max(row.bottom, row.fill_bottom) >= 0
+                  && std::min(row.top, row.fill_top) < device.height() && device.width() > 0;
     if (row.visible) {
         row.columns.assign(device.width(), 0);
+        row.fill_columns.assign(device.width(), 0);
         if constexpr (scale == 2)
             row.edge_rows.assign(device.width(), 0);
     }
@@ -169,6 +185,32 @@ QRgb pixel_colour(const Look_colours &colours, std::uint8_t look, bool outline_l
 
 enum class Decided { columns, bottom_pixels };
 
+// A period of a row without outlines: its fill over columns [left, left +
+// max(|w|, 1) - 1], logical, kept where no later one, and no down period,
+// covers it; down periods count from down_after, so each comes after all up
+// ones. Counts the row's periods as well.
+template <int scale>
+inline void decide_fill(Row_columns &row, std::int64_t x, std::int64_t w, int width,
+                        std::int64_t order, std::uint8_t failed, std::int64_t down_after)
+{
+    const std::int64_t pixels = w < 0 ? -w : w;
+    ++row.periods;
+    row.short_periods += pixels < short_period_pixels;
+    const Column_decision decision = decide(order + (failed ? down_after : 0), look_solid | failed);
+    Column_decision *const columns = row.fill_columns.data();
+    const std::int64_t left = w < 0 ? x + w : x;
+    // Most periods of a long run fall in one pixel (diagram_paint_4e6).
+    if (scale == 1 && pixels <= 1) {
+        if (std::uint64_t(left) < std::uint64_t(width))
+            columns[left] = std::max(columns[left], decision);
+        return;
+    }
+    const std::int64_t right = left + std::max<std::int64_t>(pixels, 1) - 1;
+    for (std::int64_t column = std::max<std::int64_t>(scale * left, 0);
+         column <= std::min<std::int64_t>(scale * right + (scale - 1), width - 1); ++column)
+        columns[column] = std::max(columns[column], decision);
+}
+
 // Decides device columns [from, to] of a row, as far as the device reaches.
 inline void decide_span(Column_decision *columns, std::int64_t from, std::int64_t to, int width,
                         Column_decision decision)
@@ -185,13 +227,14 @@ inline void decide_span(Column_decision *columns, std::int64_t from, std::int64_
 // pass decides the end rows as well: no corner is left out at the device's
 // edge there. width: in device pixels.
 template <int scale, Decided decided>
-bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pixel_scale &pixels,
-                    int margin, int width, QPoint device_offset)
+bool decide_columns(const Record_lists &lists, const Rows_view &view, Row_table<scale> &rows,
+                    const Pixel_scale &pixels, int margin, int width, QPoint device_offset)
 {
     bool corners_left_out = false;
     double no_width_low;
     double no_width_high;
     pixels.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
+    const std::int64_t down_after = lists[0]->size() + lists[1]->size() + lists[2]->size();
     std::int64_t position = 0;
     for (const QList<Interval> *list : lists) {
         for (const Interval &interval : *list) {
@@ -199,14 +242,19 @@ bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pix
             Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
             if (!row)
                 continue;
+            double start;
+            double length;
+            if (!shown_part(view, interval, start, length))
+                continue;
             Column_decision *const columns =
                 decided == Decided::columns ? row->columns.data() : row->edge_rows.data();
             const std::uint8_t failed = interval.state ? 0 : look_failed;
-            const double length = interval.end - interval.start;
-            if (interval.start >= row->fast_low && interval.start <= row->fast_high
-                && length >= no_width_low && length <= no_width_high) {
+            if (start >= row->fast_low && start <= row->fast_high && length >= no_width_low
+                && length <= no_width_high) {
                 // A line at the known column: all outline.
                 const std::int64_t column = row->fast_column;
+                if constexpr (decided == Decided::columns)
+                    decide_fill<scale>(*row, column, 0, width, order, failed, down_after);
                 const Column_decision edge =
                     decide(order, (row->outlined ? look_edge : look_solid) | failed);
                 if constexpr (scale == 1) {
@@ -219,10 +267,12 @@ bool decide_columns(const Record_lists &lists, Row_table<scale> &rows, const Pix
             }
             std::int64_t x;
             std::int64_t w;
-            if (!pixels.pixel(interval.start, margin, x) || !pixels.pixel(length, 0, w))
+            if (!pixels.pixel(start, margin, x) || !pixels.pixel(length, 0, w))
                 continue;
-            pixels.same_pixel_range(interval.start, margin, x, row->fast_low, row->fast_high);
+            pixels.same_pixel_range(start, margin, x, row->fast_low, row->fast_high);
             row->fast_column = x;
+            if constexpr (decided == Decided::columns)
+                decide_fill<scale>(*row, x, w, width, order, failed, down_after);
             if (w == 0 && row->height == 0)
                 continue; // a rectangle of no width and no height paints nothing
             const std::int64_t left = std::min(x, x + w);
@@ -289,7 +339,8 @@ struct Covering_row
 // The records' rows painted from a layer computed at device resolution.
 template <int scale>
 void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
-                const Record_lists &lists, const Pixel_scale &pixels, const Look_colours &colours)
+                const Record_lists &lists, const Rows_view &view, const Pixel_scale &pixels,
+                const Look_colours &colours)
 {
     const int width = device.width();
     const int height = device.height();
@@ -300,21 +351,21 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
     Row_table<scale> rows(layout, device);
     clear_avx_upper_state();
     const bool corners_left_out = decide_columns<scale, Decided::columns>(
-        lists, rows, pixels, layout.margin, width, device_offset);
+        lists, view, rows, pixels, layout.margin, width, device_offset);
     if (corners_left_out) {
         rows.start_bottom_pixels();
-        decide_columns<scale, Decided::bottom_pixels>(lists, rows, pixels, layout.margin, width,
-                                                      device_offset);
+        decide_columns<scale, Decided::bottom_pixels>(lists, view, rows, pixels, layout.margin,
+                                                      width, device_offset);
     }
     std::vector<const Row_columns *> visible;
     std::int64_t y_from = height;
     std::int64_t y_to = -1;
     for (const Row_columns &row : rows.visible()) {
         visible.push_back(&row);
-        y_from = std::min(y_from, std::max<std::int64_t>(row.top, 0));
-        y_to = std::max(y_to, std::min<std::int64_t>(row.bottom, height - 1));
+        y_from = std::min(y_from, std::max<std::int64_t>(row.shown_top(), 0));
+        y_to = std::max(y_to, std::min<std::int64_t>(row.shown_bottom(), height - 1));
     }
-    if (visible.empty())
+    if (visible.empty() || y_from > y_to)
         return;
 
     // Rows overlap only in frames too low for their gaps; where they do, the
@@ -325,7 +376,10 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
     for (std::int64_t y = y_from; y <= y_to; ++y) {
         covering.clear();
         for (const Row_columns *row : visible) {
-            if (row->top <= y && y <= row->bottom) {
+            if (row->filled()) {
+                if (row->fill_top <= y && y <= row->fill_bottom)
+                    covering.push_back({row->fill_columns.data(), false});
+            } else if (row->top <= y && y <= row->bottom) {
                 const bool end_row = y == row->top || y == row->bottom;
                 const bool apart = scale == 1 ? corners_left_out && y == row->bottom : end_row;
                 const bool outline_line = y < row->top + scale || y > row->bottom - scale;
@@ -358,20 +412,30 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
     }
 }
 
-// Where a record's rectangle stands, in logical pixels; false for one
-// without pixels or far off the device, which paints nothing there.
-bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const Interval &interval,
-                 QRect &rect)
+// Where a record's rectangle stands in the view, in logical pixels, its
+// width and height as given (either may be negative); false for one the view
+// leaves out or without pixels.
+bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const Rows_view &view,
+                 const Interval &interval, std::int64_t &x, std::int64_t &y, std::int64_t &w,
+                 std::int64_t &h)
 {
     const double top = (layout.plot_height + layout.margin)
                        - (layout.row_height + layout.row_gap) * (interval.row + 1.0);
-    std::int64_t x;
-    std::int64_t w;
-    if (!has_pixel(top) || !pixels.pixel(interval.start, layout.margin, x)
-        || !pixels.pixel(interval.end - interval.start, 0, w))
+    double start;
+    double length;
+    if (!has_pixel(top) || !shown_part(view, interval, start, length)
+        || !pixels.pixel(start, layout.margin, x) || !pixels.pixel(length, 0, w))
         return false;
-    const std::int64_t y = truncate_pixel(top);
-    const std::int64_t h = truncate_pixel(layout.row_height);
+    y = truncate_pixel(top);
+    h = truncate_pixel(layout.row_height);
+    return true;
+}
+
+// The rectangle to draw; false for one far off the device, which paints
+// nothing there.
+bool drawn_rect(const Diagram_layout &layout, std::int64_t x, std::int64_t y, std::int64_t w,
+                std::int64_t h, QRect &rect)
+{
     // A pixel of slack about the device for the outline's width.
     constexpr std::int64_t slack = 2;
     if (std::max(y, y + h) < -slack || std::min(y, y + h) > layout.size.height() + slack
@@ -390,49 +454,122 @@ bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const 
     return true;
 }
 
-// Every record painted with QPainter in list order, as at ratios where the
-// painter's pixels are not worked out here; of the records of one rectangle
-// only the last is painted (see Rect_set): a dense run gives few rectangles.
-void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_lists &lists,
-                  const Pixel_scale &pixels, QColor up, QColor down)
+// Each row's periods and short ones, by row number: the program's rows are
+// small numbers, others are counted apart.
+class Row_counts
 {
+public:
+    void add(std::int64_t row_number, std::int64_t w)
+    {
+        Count &count =
+            std::uint64_t(row_number) < small.size() ? small[row_number] : others[row_number];
+        ++count.periods;
+        if ((w < 0 ? -w : w) < short_period_pixels)
+            ++count.short_periods;
+    }
+
+    bool filled(std::int64_t row_number) const
+    {
+        if (std::uint64_t(row_number) < small.size())
+            return small[row_number].filled();
+        const auto found = others.find(row_number);
+        return found != others.end() && found->second.filled();
+    }
+
+private:
+    struct Count
+    {
+        std::int64_t periods = 0;
+        std::int64_t short_periods = 0;
+        bool filled() const { return outlines_dropped(periods, short_periods); }
+    };
+    std::array<Count, 16> small{};
+    std::unordered_map<std::int64_t, Count> others;
+};
+
+// Every record painted with QPainter in list order, as at ratios where the
+// painter's pixels are not worked out here: outlined, or filled in a row
+// without outlines, whose down periods follow all records. Of the records
+// of one rectangle painted alike only the last is painted (see Rect_set): a
+// dense run gives few rectangles.
+void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_lists &lists,
+                  const Rows_view &view, const Pixel_scale &pixels, QColor up, QColor down)
+{
+    Row_counts counts;
+    for (const QList<Interval> *list : lists) {
+        for (const Interval &interval : *list) {
+            std::int64_t x, y, w, h;
+            if (record_rect(layout, pixels, view, interval, x, y, w, h))
+                counts.add(std::int64_t(interval.row) + 1, w);
+        }
+    }
+
     struct To_draw
     {
         QRect rect;
         const Interval *record;
+        bool filled;
     };
     std::vector<To_draw> to_draw;
-    Rect_set seen;
+    std::vector<QRect> down_after;
+    Rect_set outlined;
+    Rect_set filled;
     for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
         for (auto interval = (*list)->crbegin(); interval != (*list)->crend(); ++interval) {
+            std::int64_t x, y, w, h;
             QRect rect;
-            if (record_rect(layout, pixels, *interval, rect) && seen.insert(rect))
-                to_draw.push_back({rect, &*interval});
+            if (!record_rect(layout, pixels, view, *interval, x, y, w, h))
+                continue;
+            if (!counts.filled(std::int64_t(interval->row) + 1)) {
+                if (drawn_rect(layout, x, y, w, h, rect) && outlined.insert(rect))
+                    to_draw.push_back({rect, &*interval, false});
+                continue;
+            }
+            const std::int64_t left = std::min(x, x + w);
+            const std::int64_t top = std::min(y, y + h);
+            const std::int64_t pixels_wide = std::max<std::int64_t>(w < 0 ? -w : w, 1);
+            if (!drawn_rect(layout, left, top, pixels_wide - 1, std::abs(h), rect))
+                continue;
+            rect.setSize(rect.size() + QSize(1, 1)); // a fill covers what an outline encloses
+            if (!interval->state)
+                down_after.push_back(rect);
+            else if (filled.insert(rect))
+                to_draw.push_back({rect, &*interval, true});
         }
     }
     for (auto item = to_draw.rbegin(); item != to_draw.rend(); ++item) {
         const QColor colour = item->record->state ? up : down;
+        if (item->filled) {
+            painter.fillRect(item->rect, colour);
+            continue;
+        }
         painter.setBrush(colour);
         painter.setPen(item->record->row + 1 == layout.row_count ? layout.colours.line : colour);
         painter.drawRect(item->rect);
+    }
+    // All of one colour: their order does not matter.
+    Rect_set down_filled;
+    for (const QRect &rect : down_after) {
+        if (down_filled.insert(rect))
+            painter.fillRect(rect, down);
     }
 }
 
 } // namespace
 
 void paint_diagram_rows(QPaintDevice &on, const Diagram_layout &layout, const Device_pixels &device,
-                        const Record_lists &lists, double t_max, QColor up, QColor down)
+                        const Record_lists &lists, const Rows_view &view, QColor up, QColor down)
 {
     QPainter painter(&on);
-    const Pixel_scale pixels(layout.plot_width, t_max);
+    const Pixel_scale pixels(layout.plot_width, view.shown.length());
     if (!fast_painting_fits(device.ratio)) {
-        draw_records(painter, layout, lists, pixels, up, down);
+        draw_records(painter, layout, lists, view, pixels, up, down);
         return;
     }
     const Look_colours colours{qPremultiply(layout.colours.line.rgba()), qPremultiply(up.rgba()),
                                qPremultiply(down.rgba())};
     if (device.ratio == 2.0)
-        paint_rows<2>(painter, layout, device.device, lists, pixels, colours);
+        paint_rows<2>(painter, layout, device.device, lists, view, pixels, colours);
     else
-        paint_rows<1>(painter, layout, device.device, lists, pixels, colours);
+        paint_rows<1>(painter, layout, device.device, lists, view, pixels, colours);
 }
