@@ -483,6 +483,7 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     QVERIFY(line.startsWith(QString("показаны первые %1 периодов, до t = ")
                                 .arg(elem.size() + up.size() + down.size())));
     QVERIFY(ink_under_title(frame, line));
+    QVERIFY(screen_shows_window(*window));
 
     // Home shows the whole test: the periods stop where the records do.
     frame->setFocus();
