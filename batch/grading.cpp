@@ -103,6 +103,11 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
     std::vector<Graded_row> window;
     int rows_done = 0;
     bool any_bad = false;
+    // What the teacher is told to expect: the rows judged, those flagged, and
+    // how many an honest group of as many would have flagged on average.
+    int rows_judged = 0;
+    int rows_flagged = 0;
+    double honest_flags = 0.0;
     // Once the output cannot be written, no row is graded for it.
     while (write_error.isEmpty()) {
         while (int(window.size()) < window_rows) {
@@ -123,6 +128,13 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         });
         for (const Graded_row &row : window) {
             write_out(output.row(row));
+            const int figures_judged = int(std::ranges::count_if(
+                row.graded.verdicts, [](const Figure_verdict &f) { return judged(f.verdict); }));
+            if (row.error.isEmpty() && figures_judged > 0) {
+                ++rows_judged;
+                rows_flagged += flagged(row.graded.verdicts);
+                honest_flags += honest_flag_chance(figures_judged);
+            }
             if (!row.error.isEmpty()) {
                 any_bad = true;
                 outcome.err += "homework-batch: " + options.variants_file + ": " + row.error + "\n";
@@ -132,6 +144,14 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         window.clear();
     }
     write_out(output.closing());
+    if (rows_judged > 0)
+        outcome.err +=
+            QString("homework-batch: отмечено строк («%1» или «%2»): %3 из %4; у честной "
+                    "группы такого размера в среднем %5\n")
+                .arg(verdict_text(Verdict::Implausible), verdict_text(Verdict::Impossible))
+                .arg(rows_flagged)
+                .arg(rows_judged)
+                .arg(QString::number(honest_flags, 'f', 2));
     if (table->blank_records() > 0)
         outcome.err += QString("homework-batch: %1: пропущено пустых строк: %2\n")
                            .arg(options.variants_file)

@@ -2,6 +2,7 @@
 #include "Form_grafiki.h"
 #include "Grafik_frame.h"
 #include "diagram_view.h"
+#include "fixtures/comparison_wait.h"
 #include "fixtures/heap_use.h"
 #include "fixtures/input_captions.h"
 #include "fixtures/message_box_answer.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <string_view>
 
 namespace {
 
@@ -113,7 +116,9 @@ QString values_shown(const Exact_values &values)
 }
 
 const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn",
-                                     "label_theory_deviation", "label_theory_reading"};
+                                     "label_theory_comparison", "label_theory_reading"};
+
+const QString comparison_caption = "Сравнение с 200 прогонами той же длины: ";
 
 const QRgb green = qRgb(0, 142, 0);
 const QRgb red = qRgb(255, 0, 0);
@@ -164,6 +169,7 @@ private:
     void click(const char *name) const { window->findChild<QPushButton *>(name)->click(); }
     QCheckBox *theory_box() const { return window->findChild<QCheckBox *>("checkBox_theory"); }
     bool shown(const char *name) const { return window->findChild<QLabel *>(name)->isVisible(); }
+    bool wait_for_comparison() const { return ::wait_for_comparison(*window); }
 
     std::unique_ptr<Form_grafiki> window;
 };
@@ -529,8 +535,9 @@ void Tst_form_grafiki::ticking_shows_the_long_run_values()
     click("pushButton_recalculate");
     theory_box()->click();
 
+    // All but the reading, which waits for the comparison.
     for (const char *name : theory_labels)
-        QVERIFY2(shown(name), name);
+        QVERIFY2(shown(name) == (name != std::string_view("label_theory_reading")), name);
     const Assignment a = Assignment::from_store();
     const Exact_values textbook = exact_values(a);
     const Exact_values as_drawn = exact_values_as_drawn(a);
@@ -540,22 +547,23 @@ void Tst_form_grafiki::ticking_shows_the_long_run_values()
              "Теоретические значения (идеальные законы): " + values_shown(textbook));
     QCOMPARE(label("label_theory_as_drawn"),
              "Значения законов, как они моделируются: " + values_shown(as_drawn));
-    QTRY_VERIFY(label_shown_whole("label_theory_deviation"));
+    // While the runs it is compared with go on, the panel says how far they are.
+    QVERIFY2(label("label_theory_comparison").startsWith(comparison_caption),
+             qPrintable(label("label_theory_comparison")));
+    QVERIFY(wait_for_comparison());
 
-    // A long run lies within a few standard errors of the laws as drawn.
-    const QString deviation = label("label_theory_deviation");
-    const QRegularExpression numbers(
-        "^Отклонение от них, в стандартных ошибках: Кг: (-?\\d+\\.\\d\\d), "
-        "Т0: (-?\\d+\\.\\d\\d), Тв: (-?\\d+\\.\\d\\d)$");
-    const QRegularExpressionMatch match = numbers.match(deviation);
-    QVERIFY2(match.hasMatch(), qPrintable(deviation));
-    for (int i = 1; i <= 3; ++i)
-        QVERIFY2(std::abs(match.captured(i).toDouble()) < 4, qPrintable(deviation));
-    // Beneath, how far a z goes by chance: Student's t of 19 degrees of
-    // freedom, the run's 20 slices less one.
+    // A correct run is, nearly always, like the runs of its length.
+    const QString comparison = label("label_theory_comparison");
+    const QRegularExpression verdicts(
+        "^Сравнение с 200 прогонами той же длины: Кг — правдоподобно \\(дальше от медианы "
+        "\\d+ % прогонов\\), Т0 — правдоподобно \\(\\d+ %\\), Тв — правдоподобно \\(\\d+ %\\)\\.$");
+    QVERIFY2(verdicts.match(comparison).hasMatch(), qPrintable(comparison));
     QCOMPARE(label("label_theory_reading"),
-             "При верной модели |z| больше 2.09 бывает в 5 % прогонов такой длины (20 отрезков).");
-    QTRY_VERIFY(label_shown_whole("label_theory_reading"));
+             "Доля — сколько прогонов того же задания отстоят от своей медианы дальше, чем этот; "
+             "меньше 1 % — «неправдоподобно»: у верной модели так бывает примерно в одном "
+             "прогоне из ста.");
+    QVERIFY(shown("label_theory_comparison"));
+    QVERIFY(shown("label_theory_reading"));
 }
 
 void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
@@ -567,25 +575,30 @@ void Tst_form_grafiki::values_that_do_not_exist_are_said_so()
     const QString none = " — (для этого задания они не существуют)";
     QCOMPARE(label("label_theory_textbook"), "Теоретические значения (идеальные законы):" + none);
     QCOMPARE(label("label_theory_as_drawn"), "Значения законов, как они моделируются:" + none);
-    QCOMPARE(label("label_theory_deviation"),
-             "Отклонение от них, в стандартных ошибках: — (сравнивать не с чем)");
-    // No deviations, nothing to read them by.
-    QVERIFY(!shown("label_theory_reading"));
+    // The runs are compared all the same: every run is one up period, cut by
+    // the end of the test, and no down period.
+    QVERIFY(wait_for_comparison());
+    QCOMPARE(label("label_theory_comparison"),
+             comparison_caption
+                 + "Кг — правдоподобно (дальше от медианы 100 % прогонов), Т0 — правдоподобно "
+                   "(100 %), Тв — нет данных.");
+    QVERIFY(shown("label_theory_reading"));
 
-    // Periods of fixed length, the elements in step: the values exist, but
-    // every up period and every down period is alike, so no standard error
-    // of t0 or tv can be estimated.
+    // Periods of fixed length, the elements in step: every run alike, and
+    // this one as far from their median as all of them.
     set_fixed_periods(1e5, 900, 100);
     click("pushButton_recalculate");
     QCOMPARE(label("label_theory_as_drawn"),
              "Значения законов, как они моделируются: "
                  + values_shown(exact_values_as_drawn(Assignment::from_store())));
-    const QString deviation = label("label_theory_deviation");
-    QVERIFY2(deviation.startsWith("Отклонение от них, в стандартных ошибках: Кг: "),
-             qPrintable(deviation));
-    QVERIFY2(deviation.endsWith(", Т0: —, Тв: — (—: стандартная ошибка не определена)"),
-             qPrintable(deviation));
-    // A run with deviations, the box still ticked, brings the reading back.
+    // A new assignment: its runs are yet to be made, and there is nothing to read yet.
+    QVERIFY(label("label_theory_comparison").endsWith("…"));
+    QVERIFY(!shown("label_theory_reading"));
+    QVERIFY(wait_for_comparison());
+    QCOMPARE(label("label_theory_comparison"),
+             comparison_caption
+                 + "Кг — правдоподобно (дальше от медианы 100 % прогонов), Т0 — правдоподобно "
+                   "(100 %), Тв — правдоподобно (100 %).");
     QVERIFY(shown("label_theory_reading"));
 }
 
@@ -595,8 +608,9 @@ void Tst_form_grafiki::unticking_hides_the_values_without_a_new_run()
     click("pushButton_recalculate");
     const QString t0 = label("label_do_otkaza");
     theory_box()->click();
-    const QString deviation = label("label_theory_deviation");
-    QVERIFY(shown("label_theory_deviation"));
+    QVERIFY(wait_for_comparison());
+    const QString comparison = label("label_theory_comparison");
+    QVERIFY(shown("label_theory_comparison"));
     theory_box()->click();
     QVERIFY(!theory_box()->isChecked());
     for (const char *name : theory_labels)
@@ -605,7 +619,8 @@ void Tst_form_grafiki::unticking_hides_the_values_without_a_new_run()
     QVERIFY(shown("label_theory_textbook"));
     // The same run throughout: a new one would give other figures.
     QCOMPARE(label("label_do_otkaza"), t0);
-    QCOMPARE(label("label_theory_deviation"), deviation);
+    // And the same runs to judge it by, kept: no new ones are awaited.
+    QCOMPARE(label("label_theory_comparison"), comparison);
 }
 
 void Tst_form_grafiki::hidden_values_take_no_room()

@@ -176,6 +176,70 @@ private slots:
             QCOMPARE(row["figures"][figure]["verdict"].toString(), verdict);
     }
 
+    // Nothing a run can give: Кг outside [0, 1], a negative figure, a mean
+    // period longer than the test; however near the runs' median it lies.
+    void impossible_figures_flagged()
+    {
+        QTemporaryDir dir;
+        const QString table = write_file(dir, "t.csv",
+                                         QString(header).toUtf8()
+                                             + ",reported-kg,reported-t0,reported-tv\n"
+                                               "a,1,1000,10000,4,1.05,,\n"
+                                               "b,1,1000,10000,4,1.2,10000.5,-1\n"
+                                               "c,1,1000,10000,4,-0.01,-5,10001\n"
+                                               "d,1,1000,10000,4,1,10000,10000\n");
+        const Batch_outcome outcome = grade(table, {"--seed", "5", "--json"});
+        QCOMPARE(outcome.exit_code, 0);
+        const QJsonArray rows = rows_of(outcome);
+        QCOMPARE(rows.size(), 4);
+        const auto verdict = [&](int row, const char *figure) {
+            return rows[row]["figures"][figure]["verdict"].toString();
+        };
+        QCOMPARE(verdict(0, "availability"), "невозможно");
+        QVERIFY(!rows[0]["figures"]["mean_time_to_failure"].toObject().contains("verdict"));
+        for (int row : {1, 2})
+            for (const char *figure :
+                 {"availability", "mean_time_to_failure", "mean_time_to_repair"})
+                QCOMPARE(verdict(row, figure), "невозможно");
+        // At the bounds: possible, judged by the runs. Кг = 1 is a run without a
+        // system failure, common here.
+        QCOMPARE(verdict(3, "availability"), "правдоподобно");
+        QCOMPARE(verdict(3, "mean_time_to_failure"), "неправдоподобно");
+        QCOMPARE(verdict(3, "mean_time_to_repair"), "неправдоподобно");
+    }
+
+    // After the table, the rows flagged and how many an honest group of as
+    // many would have on average: 1 - 0.99^k for a row of k figures judged.
+    void flagged_rows_told_with_what_to_expect()
+    {
+        QTemporaryDir dir;
+        // A student's own run.
+        const Figures honest = single_run(variant_a, 11);
+        const QString table = write_file(dir, "t.csv",
+                                         (QString(header)
+                                          + ",reported-kg,reported-t0,reported-tv\n"
+                                            "a,1,1000,10000,4,1.05,,\n"
+                                            "b,1,1000,10000,4,,,\n"
+                                          + QString("c,%1,%2,%3,%4\n")
+                                                .arg(variant_a_cells)
+                                                .arg(honest.kg, 0, 'g', 6)
+                                                .arg(honest.t0, 0, 'g', 6)
+                                                .arg(honest.tv, 0, 'g', 6)
+                                          + "d,1,bad,10000,4,0.99,500,10\n")
+                                             .toUtf8());
+        const Batch_outcome outcome = grade(table, {"--seed", "5"});
+        QCOMPARE(outcome.exit_code, 2);
+        // Rows a and c are judged, 1 and 3 figures: 0.01 + 0.029701.
+        QVERIFY2(outcome.err.contains("homework-batch: отмечено строк («неправдоподобно» или "
+                                      "«невозможно»): 1 из 2; у честной группы такого размера "
+                                      "в среднем 0.04\n"),
+                 qPrintable(outcome.err));
+        // A table without the students' figures judges none, and says nothing of it.
+        const QString plain =
+            write_file(dir, "plain.csv", QString(header).toUtf8() + "\na,1,1000,10000,4\n");
+        QVERIFY(!grade(plain, {"--seed", "5"}).err.contains("отмечено"));
+    }
+
     void same_output_for_any_thread_count()
     {
         QTemporaryDir dir;

@@ -14,8 +14,8 @@
 #include "report_assembly.h"
 #include "simulation/Background_run.h"
 #include "simulation/Figures.h"
+#include "simulation/Run_ensemble.h"
 #include "simulation/System_model.h"
-#include "simulation/batch_means.h"
 #include "simulation/expected_events.h"
 #include "simulation/run_warning.h"
 #include "simulation/theory_texts.h"
@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -59,6 +60,9 @@ int progress_step(double reached, double test_time)
     return int(std::min(share, 1.0) * progress_steps);
 }
 
+// How often the comparison tells how many of its runs have ended.
+constexpr int comparison_progress_ms = 100;
+
 // The smallest a chart is painted; the charts' area scrolls rather than shrink it.
 constexpr QSize chart_minimum(420, 150);
 
@@ -75,6 +79,8 @@ Form_grafiki::Form_grafiki(QWidget *parent) :
     connect(ui->pushButton_exit, &QPushButton::clicked, this, &Form_grafiki::_exit);
     connect(ui->pushButton_report, &QPushButton::clicked, this, &Form_grafiki::open_report_dlg);
     connect(ui->checkBox_theory, &QCheckBox::toggled, this, &Form_grafiki::show_theory);
+    ensemble_timer = new QTimer(this);
+    connect(ensemble_timer, &QTimer::timeout, this, &Form_grafiki::show_ensemble_progress);
     show_theory(ui->checkBox_theory->isChecked());
     // The windows are not dialogs: Esc has to be given its meaning.
     auto *close_key = new QShortcut(QKeySequence::Cancel, this);
@@ -111,6 +117,9 @@ void Form_grafiki::drawGrafiki()
     if (background)
         return;
     const Assignment assignment = Assignment::from_store();
+    // Runs of another assignment would judge nothing shown from now on.
+    if (ensemble && ensemble->seed() != ensemble_seed(assignment))
+        stop_ensemble();
     const Run_mode mode = run_mode(expected_events(assignment),
                                    seconds_per_event.value_or(run_seconds_per_event(assignment)));
     if (mode == Run_mode::Background) {
@@ -193,13 +202,13 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
     ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
     ui->label_vosst->setText(QString::number(tv, 'g', 6));
     const Theory_texts theory =
-        theory_texts(figures, figure_errors(result.periods), exact_values(assignment),
-                     exact_values_as_drawn(assignment));
+        theory_texts(exact_values(assignment), exact_values_as_drawn(assignment));
     ui->label_theory_textbook->setText(theory.textbook);
     ui->label_theory_as_drawn->setText(theory.as_drawn);
-    ui->label_theory_deviation->setText(theory.deviation);
-    ui->label_theory_reading->setText(theory.reading);
-    show_reading();
+    judged_assignment = assignment;
+    judged_figures =
+        printed_figures(figures, result.periods.up_periods, result.periods.down_periods);
+    show_comparison();
 
     // The charts share the run's lists: no record is copied.
     Diagramma *diagramma = frame_diagramma->diagramma();
@@ -274,11 +283,73 @@ void Form_grafiki::show_reading()
                                          && !ui->label_theory_reading->text().isEmpty());
 }
 
+void Form_grafiki::show_comparison()
+{
+    if (!judged_assignment || !ui->checkBox_theory->isChecked())
+        return;
+    const std::uint64_t seed = ensemble_seed(*judged_assignment);
+    if (ensemble_judged && ensemble_judged_seed == seed) {
+        ui->label_theory_comparison->setText(
+            comparison_text(judge_figures(*ensemble_judged, judged_figures), ensemble_runs));
+        ui->label_theory_reading->setText(comparison_reading());
+        show_reading();
+        emit comparison_shown();
+        return;
+    }
+    if (!ensemble || ensemble->seed() != seed) {
+        stop_ensemble();
+        const int generation = ++ensemble_generation;
+        ensemble = std::make_unique<Run_ensemble>(
+            *judged_assignment, int(std::max(1U, std::thread::hardware_concurrency())),
+            [this, generation] {
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { end_ensemble(generation); }, Qt::QueuedConnection);
+            });
+        ensemble_timer->start(comparison_progress_ms);
+    }
+    show_ensemble_progress();
+}
+
+void Form_grafiki::show_ensemble_progress()
+{
+    if (!ensemble)
+        return;
+    ui->label_theory_comparison->setText(comparison_progress_text(ensemble->done(), ensemble_runs));
+    ui->label_theory_reading->clear();
+    show_reading();
+}
+
+void Form_grafiki::stop_ensemble()
+{
+    ensemble_timer->stop();
+    // The runs stop at their next check; their end, queued, is then of no
+    // generation under way.
+    ensemble.reset();
+}
+
+void Form_grafiki::end_ensemble(int generation)
+{
+    if (!ensemble || generation != ensemble_generation)
+        return;
+    const std::uint64_t seed = ensemble->seed();
+    Judged_runs judged = ensemble->take();
+    stop_ensemble();
+    if (judged.runs == 0)
+        return;
+    ensemble_judged = std::make_unique<Judged_runs>(std::move(judged));
+    ensemble_judged_seed = seed;
+    show_comparison();
+}
+
 void Form_grafiki::show_theory(bool shown)
 {
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
-    ui->label_theory_deviation->setVisible(shown);
+    ui->label_theory_comparison->setVisible(shown);
+    if (shown)
+        show_comparison();
+    else
+        stop_ensemble();
     show_reading();
     if (!shown || !isVisible())
         return;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -19,14 +21,19 @@ class Dialog_report;
 class Grafik_frame;
 class QProgressBar;
 class QProgressDialog;
+class QTimer;
+class Run_ensemble;
 class System_model;
 class Ui_Form_grafiki;
+struct Judged_runs;
 struct Run_result;
 
 // The results window: runs the simulation, shows its three figures, the
 // operation-repair diagram and the histograms of up and down lengths; on
-// request, the long-run values beside the figures. Unticked at start, for
-// teachers who leave the values to their students. A run expected to be
+// request, the long-run values beside the figures and the run compared with
+// runs of its own assignment and length, made in the background while the
+// rest of the window stays in use. Unticked at start, for teachers who leave
+// the values to their students. A run expected to be
 // long goes on a thread of its own behind a progress dialog that can cancel
 // it; a cancelled run leaves the window as it was. On a screen too small for
 // it the window keeps within the screen and its charts scroll.
@@ -57,6 +64,10 @@ public:
     double t0 = 0.0;
     double tv = 0.0;
 
+signals:
+    // The run shown has been judged against its ensemble, and the panel says how.
+    void comparison_shown();
+
 private slots:
     void _exit();
     void open_report_dlg();
@@ -78,9 +89,14 @@ private:
     void show_pending_warning();
     // The long-run values under the figures, shown while the box is ticked.
     void show_theory(bool shown);
-    // How to read the deviations, beneath them while they are shown and
-    // there are some.
+    // How to read the comparison, beneath it while it is shown and done.
     void show_reading();
+    // The run shown judged against its assignment's ensemble, which is
+    // started where it is neither done nor under way.
+    void show_comparison();
+    void show_ensemble_progress();
+    void stop_ensemble();
+    void end_ensemble(int generation);
     void start_background_run(const Assignment &assignment);
     void show_progress();
     void cancel_background_run();
@@ -109,4 +125,16 @@ private:
     Assignment background_assignment;
     // The warning of the run shown last, until it is shown over the window.
     QString pending_warning;
+    // The assignment of the run shown and its figures as judged, none where
+    // undefined; unset before the first run.
+    std::optional<Assignment> judged_assignment;
+    std::array<std::optional<double>, 3> judged_figures;
+    // The ensemble under way, the count of those started, so that the end of
+    // one stopped is told apart, and its progress timer (owned by this window).
+    std::unique_ptr<Run_ensemble> ensemble;
+    int ensemble_generation = 0;
+    QTimer *ensemble_timer = nullptr;
+    // The runs of the ensemble done last, kept for its assignment's next runs.
+    std::unique_ptr<Judged_runs> ensemble_judged;
+    std::uint64_t ensemble_judged_seed = 0;
 };

@@ -3,16 +3,12 @@
 #include "System_model.h"
 #include "model/Random_stream.h"
 #include "replications.h"
+#include "run_pool.h"
 
 #include <QList>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -20,18 +16,6 @@ namespace {
 // whatever the rows: large enough that the threads rarely wait at its end
 // (grading_30_rows runs its rows in one window).
 constexpr int window_runs = 1 << 15;
-
-constexpr std::chrono::milliseconds progress_interval(100);
-
-// Whether a run's figure is defined: a mean over periods that ended.
-bool defined(const Figure_facts &figure, std::int64_t up_periods, std::int64_t down_periods)
-{
-    if (figure.field == &Figures::t0)
-        return up_periods > 0;
-    if (figure.field == &Figures::tv)
-        return down_periods > 0;
-    return up_periods + down_periods > 0;
-}
 
 // What the row's runs keep: no records.
 struct Run_figures
@@ -45,20 +29,23 @@ struct Run_figures
 // The statistics and verdicts of a row from its runs' figures.
 void sum_up(Graded_runs &row, const Run_figures *runs, int count)
 {
+    Judged_runs against;
+    against.runs = count;
+    against.test_time = row.assignment.test_time;
     for (std::size_t f = 0; f < figure_table.size(); ++f) {
         const Figure_facts &figure = figure_table[f];
-        QList<double> all, defined_values;
+        QList<double> all;
         all.reserve(count);
-        defined_values.reserve(count);
+        against.defined[f].reserve(count);
         for (int i = 0; i < count; ++i) {
             const double value = runs[i].figures.*figure.field;
             all.append(value);
-            if (defined(figure, runs[i].up_periods, runs[i].down_periods))
-                defined_values.append(value);
+            if (figure_defined(figure, runs[i].up_periods, runs[i].down_periods))
+                against.defined[f].append(value);
         }
         row.estimates[f] = estimate_mean(all);
-        row.verdicts[f] = judge_reported(defined_values, count, row.reported[f]);
     }
+    row.verdicts = judge_figures(against, row.reported);
     row.cut_short =
         int(std::count_if(runs, runs + count, [](const Run_figures &run) { return run.stalled; }));
 }
@@ -76,13 +63,10 @@ void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_be
     std::vector<std::atomic<int>> left(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         left[r] = rows[r]->runs;
-    std::atomic<int> next{0};
     std::atomic<int> rows_done{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto work = [&] {
-        System_model model;
-        for (int t = next++; t < total; t = next++) {
+    run_pool(
+        total, threads, false,
+        [&](System_model &model, int t, Run_control *) {
             const std::size_t r =
                 std::size_t(std::upper_bound(first.begin(), first.end(), t) - first.begin() - 1);
             Random_stream stream =
@@ -91,36 +75,13 @@ void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_be
             figures[std::size_t(t)] = {result.figures(), result.periods.up_periods,
                                        result.periods.down_periods,
                                        result.stop == Run_result::Clock_stalled};
-            if (--left[r] == 0 && ++rows_done == int(rows.size())) {
-                const std::lock_guard lock(mutex);
-                finished.notify_all();
-            }
-        }
-    };
-
-    std::vector<std::thread> workers;
-    const int count = std::clamp(threads, 1, std::max(total, 1));
-    try {
-        while (int(workers.size()) < count)
-            workers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // The system gives no more threads: those started do the runs.
-    }
-    if (workers.empty()) {
-        work();
-    } else {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, progress_interval,
-                                  [&] { return rows_done == int(rows.size()); })) {
-            if (progress) {
-                lock.unlock();
+            if (--left[r] == 0)
+                ++rows_done;
+        },
+        [&](int, const std::vector<Pool_worker> &) {
+            if (progress)
                 progress(rows_before + rows_done, row_count);
-                lock.lock();
-            }
-        }
-    }
-    for (std::thread &worker : workers)
-        worker.join();
+        });
     for (std::size_t r = 0; r < rows.size(); ++r)
         sum_up(*rows[r], figures.data() + first[r], rows[r]->runs);
 }

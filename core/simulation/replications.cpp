@@ -3,24 +3,16 @@
 #include "Run_control.h"
 #include "expected_events.h"
 #include "model/Random_stream.h"
+#include "run_pool.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
 // The work a thread is started for, in events.
 constexpr double events_per_thread = 200000;
-
-// How often the waiting thread reports progress.
-constexpr std::chrono::milliseconds progress_interval(100);
 
 Run_summary summary_of(const Run_result &result)
 {
@@ -47,18 +39,11 @@ Run_summary run_one(System_model &model, const Assignment &assignment, std::uint
                                 records ? System_model::max_events : 0, &stream, control));
 }
 
-// A worker thread's run under way, followed by the waiting thread.
-struct Worker_run
-{
-    Run_control control;
-    std::atomic<bool> under_way{false};
-};
-
 // The share of the test time the least advanced run under way has reached.
-double least_share(const std::vector<Worker_run> &workers, double test_time)
+double least_share(const std::vector<Pool_worker> &workers, double test_time)
 {
     double least = 1.0;
-    for (const Worker_run &worker : workers) {
+    for (const Pool_worker &worker : workers) {
         if (!worker.under_way)
             continue;
         const double share = test_time > 0 && std::isfinite(test_time)
@@ -73,58 +58,21 @@ double least_share(const std::vector<Worker_run> &workers, double test_time)
 
 QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
                                     int threads, Run_records *first_records,
-                                    const Runs_progress &progress)
+                                    const Runs_progress &progress, const std::atomic<bool> *cancel)
 {
     std::vector<Run_summary> summaries(std::size_t(std::max(runs, 0)));
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const int count = std::clamp(threads, 1, std::max(runs, 1));
-    // Only where progress is told do the runs tell how far they are.
-    std::vector<Worker_run> worker_runs(std::size_t(progress ? count : 0));
-    // Each thread takes the next run not yet taken, with a model of its own.
-    const auto work = [&](std::size_t worker) {
-        System_model model;
-        Worker_run *followed = worker < worker_runs.size() ? &worker_runs[worker] : nullptr;
-        for (int i = next++; i < runs; i = next++) {
-            if (followed) {
-                followed->control.reached = 0.0;
-                followed->under_way = true;
-            }
+    // Only where progress is told or the runs may be cancelled do they tell how far they are.
+    const int done = run_pool(
+        runs, threads, progress || cancel,
+        [&](System_model &model, int i, Run_control *control) {
             summaries[std::size_t(i)] =
-                run_one(model, assignment, seed, i, i == 0 ? first_records : nullptr,
-                        followed ? &followed->control : nullptr);
-            if (followed)
-                followed->under_way = false;
-            if (++done == runs) {
-                const std::lock_guard lock(mutex);
-                finished.notify_all();
-            }
-        }
-    };
-
-    std::vector<std::thread> workers;
-    try {
-        while (int(workers.size()) < count)
-            workers.emplace_back(work, workers.size());
-    } catch (const std::system_error &) {
-        // The system gives no more threads: those started do the runs.
-    }
-    if (workers.empty()) {
-        work(0);
-    } else {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, progress_interval, [&] { return done == runs; })) {
-            if (progress) {
-                lock.unlock();
-                progress(done, least_share(worker_runs, assignment.test_time));
-                lock.lock();
-            }
-        }
-    }
-    for (std::thread &worker : workers)
-        worker.join();
+                run_one(model, assignment, seed, i, i == 0 ? first_records : nullptr, control);
+        },
+        [&](int done, const std::vector<Pool_worker> &workers) {
+            if (progress)
+                progress(done, least_share(workers, assignment.test_time));
+        },
+        cancel);
     if (progress)
         progress(done, 1.0);
     return QList<Run_summary>(summaries.begin(), summaries.end());

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -36,10 +37,12 @@ using Runs_progress = std::function<void(int done, double least_share)>;
 // order, are the same on any number of threads. The runs go on up to
 // `threads` threads at once, while the calling thread waits and reports
 // progress. Only the first run keeps records, and only when first_records is
-// given. The results are the same with progress told or not.
+// given. The results are the same with progress told or not. Once `cancel`
+// is set the runs stop soon, and the summaries are then of no use.
 QList<Run_summary> run_replications(const Assignment &assignment, std::uint64_t seed, int runs,
                                     int threads, Run_records *first_records = nullptr,
-                                    const Runs_progress &progress = {});
+                                    const Runs_progress &progress = {},
+                                    const std::atomic<bool> *cancel = nullptr);
 
 // The threads worth starting for the runs, at most `threads`: a thread is
 // started for some 200000 events of work, as the means of the laws foretell

@@ -1,6 +1,7 @@
 #include "theory_texts.h"
 
 #include "figure_table.h"
+#include "model/exact_values.h"
 
 #include <QStringList>
 
@@ -9,11 +10,6 @@
 namespace {
 
 const QString dash = QStringLiteral("—");
-
-// A deviation is a batch-means z over the run's slices: Student's t with
-// slice_count - 1 degrees of freedom, whose two-sided 5 % point this is.
-static_assert(slice_count == 20, "t_5_percent is the 5 % point of t with 19 degrees of freedom");
-const QString t_5_percent = QStringLiteral("2.09");
 
 // "Кг = 0.990099, Т0 = 1000 ч., Тв = 10 ч."; "≈" for approximate values.
 QString values_text(const QString &caption, const Exact_values &values)
@@ -31,36 +27,62 @@ QString values_text(const QString &caption, const Exact_values &values)
     return caption + " " + parts.join(", ");
 }
 
+QString comparison_caption(int runs)
+{
+    return QString("Сравнение с %1 прогонами той же длины:").arg(runs);
+}
+
+bool has_share(Verdict verdict)
+{
+    return verdict == Verdict::Plausible || verdict == Verdict::Implausible
+           || verdict == Verdict::Too_few_runs;
+}
+
 } // namespace
 
-Theory_texts theory_texts(const Figures &simulated, const Figure_errors &errors,
-                          const Exact_values &textbook, const Exact_values &as_drawn)
+Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn)
 {
-    Theory_texts texts;
-    texts.textbook = values_text("Теоретические значения (идеальные законы):", textbook);
-    texts.as_drawn = values_text("Значения законов, как они моделируются:", as_drawn);
+    return {values_text("Теоретические значения (идеальные законы):", textbook),
+            values_text("Значения законов, как они моделируются:", as_drawn)};
+}
 
-    QString deviation = "Отклонение от них, в стандартных ошибках:";
-    if (as_drawn.exactness == Exactness::Not_applicable) {
-        texts.deviation = deviation + " " + dash + " (сравнивать не с чем)";
-        return texts;
+QString comparison_progress_text(int done, int runs)
+{
+    const int percent = runs > 0 ? 100 * done / runs : 0;
+    return comparison_caption(runs) + QString(" %1 %…").arg(percent);
+}
+
+QString comparison_text(const std::array<Figure_verdict, 3> &verdicts, int runs)
+{
+    QStringList parts;
+    bool share_said = false;
+    for (std::size_t f = 0; f < figure_table.size(); ++f) {
+        const Figure_verdict &judged = verdicts[f];
+        QString part = QString(figure_table[f].symbol) + " — " + verdict_text(judged.verdict);
+        if (has_share(judged.verdict) && !std::isnan(judged.share)) {
+            // The first share says what it counts; the others follow it.
+            part += share_said
+                        ? " (" + share_percent(judged.share) + " %)"
+                        : " (дальше от медианы " + share_percent(judged.share) + " % прогонов)";
+            share_said = true;
+        }
+        parts.append(part);
     }
-    bool undefined = false;
-    const auto z_text = [&](const QString &name, double value, double expected, double error) {
-        const double z = z_score(value, expected, error);
-        undefined = undefined || std::isnan(z);
-        return " " + name + ": " + (std::isnan(z) ? dash : QString::number(z, 'f', 2));
-    };
-    QStringList deviations;
-    for (const Figure_facts &figure : figure_table)
-        deviations.append(z_text(figure.symbol, simulated.*figure.field, as_drawn.*figure.exact,
-                                 errors.*figure.error));
-    deviation += deviations.join(",");
-    if (undefined)
-        deviation += " (" + dash + ": стандартная ошибка не определена)";
-    texts.deviation = deviation;
-    texts.reading = "При верной модели |z| больше " + t_5_percent
-                    + " бывает в 5 % прогонов такой длины (" + QString::number(slice_count)
-                    + " отрезков).";
-    return texts;
+    return comparison_caption(runs) + " " + parts.join(", ") + ".";
+}
+
+QString comparison_reading()
+{
+    return QString("Доля — сколько прогонов того же задания отстоят от своей медианы дальше, чем "
+                   "этот; меньше %1 % — «%2»: у верной модели так бывает примерно в одном прогоне "
+                   "из ста.")
+        .arg(share_percent(implausible_share), verdict_text(Verdict::Implausible));
+}
+
+QString share_percent(double share)
+{
+    const double percent = 100 * share;
+    if (percent < 1)
+        return QString::number(std::floor(percent * 10) / 10);
+    return QString::number(std::round(percent));
 }

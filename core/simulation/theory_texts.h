@@ -1,23 +1,36 @@
 #pragma once
 
+#include "simulation/verdict.h"
+
 #include <QString>
 
+#include <array>
+
 struct Exact_values;
-struct Figure_errors;
-struct Figures;
 
 // The lines the results window shows, on request, under the run's figures:
-// the long-run values of the ideal laws, those of the laws as they are drawn,
-// how far the run's figures lie from the latter, and how to read that.
+// the long-run values of the ideal laws and those of the laws as they are
+// drawn; then how the run's figures compare with runs like it, and how to
+// read that.
 struct Theory_texts
 {
     QString textbook;
     QString as_drawn;
-    QString deviation;
-    QString reading; // empty where there are no deviations to read
 };
 
-// Values as the figures are shown, 6 significant digits; the deviations in
-// standard errors with 2 decimals, "—" where one is undefined.
-Theory_texts theory_texts(const Figures &simulated, const Figure_errors &errors,
-                          const Exact_values &textbook, const Exact_values &as_drawn);
+// Values as the figures are shown, 6 significant digits.
+Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn);
+
+// «Сравнение с 200 прогонами той же длины: 37 %…», while `done` of them have ended.
+QString comparison_progress_text(int done, int runs);
+// «Сравнение с 200 прогонами той же длины: Кг — правдоподобно (дальше от
+// медианы 37 % прогонов), Т0 — …, Тв — нет данных.»: each figure's verdict,
+// and its share where the verdict rests on one.
+QString comparison_text(const std::array<Figure_verdict, 3> &verdicts, int runs);
+// How to read the shares, beneath them.
+QString comparison_reading();
+
+// A share as the comparison gives it, in percent: whole percents, tenths
+// below 1 %, cut rather than rounded there so that no implausible share
+// reads as 1 %.
+QString share_percent(double share);

@@ -20,12 +20,33 @@ double median_of(std::vector<double> values)
 
 } // namespace
 
-Figure_verdict judge_reported(const QList<double> &values, int runs, std::optional<double> reported)
+bool figure_defined(const Figure_facts &figure, std::int64_t up_periods, std::int64_t down_periods)
+{
+    if (figure.field == &Figures::t0)
+        return up_periods > 0;
+    if (figure.field == &Figures::tv)
+        return down_periods > 0;
+    return up_periods + down_periods > 0;
+}
+
+double largest_possible(const Figure_facts &figure, double test_time)
+{
+    return figure.field == &Figures::kg ? 1.0 : test_time;
+}
+
+Figure_verdict judge_reported(const QList<double> &values, int runs, std::optional<double> reported,
+                              double largest)
 {
     Figure_verdict judged;
     judged.z = judged.share = not_a_number;
+    if (!reported || !std::isfinite(*reported))
+        return judged;
+    // Also true for a NaN bound, which nothing can pass.
+    const bool impossible = *reported < 0 || !(*reported <= largest);
+    if (impossible)
+        judged.verdict = Verdict::Impossible;
     const qsizetype n = values.size();
-    if (!reported || !std::isfinite(*reported) || n == 0 || 2 * n < runs)
+    if (n == 0 || 2 * n < runs)
         return judged;
 
     double sum = 0.0;
@@ -45,12 +66,53 @@ Figure_verdict judge_reported(const QList<double> &values, int runs, std::option
         std::ranges::count_if(values, [&](double x) { return std::abs(x - median) >= distance; });
     judged.share = double(as_far) / double(n);
 
+    if (impossible)
+        return judged;
     if (runs < verdict_min_runs)
         judged.verdict = Verdict::Too_few_runs;
     else
         judged.verdict =
             judged.share < implausible_share ? Verdict::Implausible : Verdict::Plausible;
     return judged;
+}
+
+std::array<Figure_verdict, 3> judge_figures(const Judged_runs &against,
+                                            const std::array<std::optional<double>, 3> &reported)
+{
+    std::array<Figure_verdict, 3> verdicts;
+    for (std::size_t f = 0; f < figure_table.size(); ++f)
+        verdicts[f] = judge_reported(against.defined[f], against.runs, reported[f],
+                                     largest_possible(figure_table[f], against.test_time));
+    return verdicts;
+}
+
+bool judged(Verdict verdict)
+{
+    return verdict == Verdict::Plausible || verdict == Verdict::Implausible
+           || verdict == Verdict::Impossible;
+}
+
+bool flagged(const std::array<Figure_verdict, 3> &verdicts)
+{
+    return std::ranges::any_of(verdicts, [](const Figure_verdict &judged) {
+        return judged.verdict == Verdict::Implausible || judged.verdict == Verdict::Impossible;
+    });
+}
+
+double honest_flag_chance(int judged)
+{
+    return 1 - std::pow(1 - implausible_share, judged);
+}
+
+std::array<std::optional<double>, 3> printed_figures(const Figures &figures,
+                                                     std::int64_t up_periods,
+                                                     std::int64_t down_periods)
+{
+    std::array<std::optional<double>, 3> printed;
+    for (std::size_t f = 0; f < figure_table.size(); ++f)
+        if (figure_defined(figure_table[f], up_periods, down_periods))
+            printed[f] = QString::number(figures.*figure_table[f].field, 'g', 6).toDouble();
+    return printed;
 }
 
 QString verdict_text(Verdict verdict)
@@ -60,6 +122,8 @@ QString verdict_text(Verdict verdict)
         return "правдоподобно";
     case Verdict::Implausible:
         return "неправдоподобно";
+    case Verdict::Impossible:
+        return "невозможно";
     case Verdict::Too_few_runs:
         return "мало прогонов";
     case Verdict::No_data:
