@@ -2,6 +2,7 @@
 
 #include "Device_pixels.h"
 #include "Diagram_layout.h"
+#include "axis_labels.h"
 #include "model/Task_params.h"
 #include "raster/diagram_rows.h"
 #include "raster/pixel_math.h"
@@ -42,13 +43,22 @@ void Diagramma::paint(QPaintDevice &on)
                        brush_green.color(), brush_red.color());
 }
 
+// The rows follow the store's element count.
+std::optional<std::int64_t> Diagramma::picture_inputs() const
+{
+    return get_element_count();
+}
+
 void Diagramma::paint_axes(QPainter &p, const Diagram_layout &layout) const
 {
     p.setPen(layout.colours.text);
     const int axis_y = layout.margin + layout.plot_height + 12;
     p.drawText(layout.margin - 2, axis_y, QStringLiteral("0"));
     const QString t_max_text = QString::number(t_max, 'g', 6);
-    p.drawText(layout.margin + layout.plot_width - 4 * int(t_max_text.size()), axis_y, t_max_text);
+    p.drawText(end_label_x(t_max_text,
+                           layout.margin + layout.plot_width - 4 * int(t_max_text.size()),
+                           layout.size.width() - 2, p.font(), p.device()),
+               axis_y, t_max_text);
 
     for (int i = 1; i <= layout.row_count; ++i) {
         const QString label = i == layout.row_count ? QStringLiteral("->") : QString::number(i);

@@ -24,6 +24,7 @@ public:
 
 private:
     void paint(QPaintDevice &on) override;
+    std::optional<std::int64_t> picture_inputs() const override;
     // The time axis's ends and the rows' numbers.
     void paint_axes(QPainter &p, const Diagram_layout &layout) const;
 
