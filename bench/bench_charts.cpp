@@ -98,7 +98,7 @@ void diagram_paint_4e6_ratio_2(benchmark::State &state)
     paint_diagram(state, 4000000, 2);
 }
 
-// At 150 % the records are drawn, each rectangle once.
+// At 150 % the picture painted from the records is kept and copied while they stay.
 void diagram_paint_4e6_ratio_1_5(benchmark::State &state)
 {
     paint_diagram(state, 4000000, 1.5);

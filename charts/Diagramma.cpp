@@ -2,6 +2,7 @@
 
 #include "Device_pixels.h"
 #include "Diagram_layout.h"
+#include "axis_labels.h"
 #include "diagram_view.h"
 #include "model/Task_params.h"
 #include "raster/diagram_rows.h"
@@ -131,6 +132,12 @@ void Diagramma::paint(QPaintDevice &on)
                        brush_green.color(), brush_red.color());
 }
 
+// The rows follow the store's element count.
+std::optional<std::int64_t> Diagramma::picture_inputs() const
+{
+    return get_element_count();
+}
+
 void Diagramma::paint_axes(QPainter &p, const Diagram_layout &layout) const
 {
     p.setPen(layout.colours.text);
@@ -140,7 +147,9 @@ void Diagramma::paint_axes(QPainter &p, const Diagram_layout &layout) const
     const QString to_text =
         whole ? QString::number(t_max, 'g', 6) : hours_text(shown.to, shown.length());
     p.drawText(layout.margin - 2, axis_y, from_text);
-    p.drawText(layout.margin + layout.plot_width - 4 * int(to_text.size()), axis_y, to_text);
+    p.drawText(end_label_x(to_text, layout.margin + layout.plot_width - 4 * int(to_text.size()),
+                           layout.size.width() - 2, p.font(), p.device()),
+               axis_y, to_text);
 
     for (int i = 1; i <= layout.row_count; ++i) {
         const QString label = i == layout.row_count ? QStringLiteral("->") : QString::number(i);

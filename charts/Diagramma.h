@@ -47,6 +47,7 @@ public:
 
 private:
     void paint(QPaintDevice &on) override;
+    std::optional<std::int64_t> picture_inputs() const override;
     // The time axis's ends, the rows' numbers and, for a run cut short, the
     // line under the title.
     void paint_axes(QPainter &p, const Diagram_layout &layout) const;

@@ -1,5 +1,6 @@
 #include "Grafik.h"
 
+#include "Device_pixels.h"
 #include "cpu_state.h"
 
 #include <QColor>
@@ -20,7 +21,15 @@ void Grafik::draw(QPaintDevice *target)
     QPaintDevice *const on = target ? target : device;
     if (!on)
         return;
-    paint(*on);
+    const Device_pixels pixels = device_pixels(*on);
+    const std::optional<std::int64_t> inputs = picture_inputs();
+    if (inputs && !fast_painting_fits(pixels.ratio) && !pixels.device.isEmpty()
+        && Picture_cache::fits(*on)) {
+        picture.draw(*on, {changes, *inputs, pixels.device, pixels.ratio},
+                     [this](QPaintDevice &layer) { paint(layer); });
+    } else {
+        paint(*on);
+    }
     // Painting text leaves the AVX state that slows whatever loop runs next.
     clear_avx_upper_state();
 }
@@ -52,8 +61,14 @@ void Grafik::set_changed(std::function<void()> changed)
     this->changed = std::move(changed);
 }
 
-void Grafik::show_change() const
+std::optional<std::int64_t> Grafik::picture_inputs() const
 {
+    return std::nullopt;
+}
+
+void Grafik::show_change()
+{
+    ++changes;
     if (changed)
         changed();
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Picture_cache.h"
 #include "model/Interval.h"
 
 #include <QBrush>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QPaintDevice;
 
@@ -41,7 +44,13 @@ public:
 
 protected:
     // Every setter calls it last.
-    void show_change() const;
+    void show_change();
+
+    // A chart that keeps its picture at device pixel ratios where it would
+    // draw its records one by one (Picture_cache.h) gives what its paint
+    // reads besides its own data, so that a change of it paints anew; a chart
+    // whose every paint differs gives none and keeps no picture.
+    virtual std::optional<std::int64_t> picture_inputs() const;
 
     const QBrush brush_red;
     const QBrush brush_white;
@@ -55,4 +64,6 @@ private:
 
     QPaintDevice *device;
     std::function<void()> changed;
+    std::uint64_t changes = 0;
+    Picture_cache picture;
 };

@@ -1,5 +1,7 @@
 #include "Histogram_layout.h"
 
+#include "raster/pixel_math.h"
+
 #include <cstdint>
 
 Histogram_layout histogram_layout(QSize size, int bar_count, const QString &title)
@@ -19,6 +21,25 @@ Histogram_layout histogram_layout(QSize size, int bar_count, const QString &titl
     layout.title_at =
         title_origin(layout.left_offset + layout.plot_width / 2, layout.margin, title);
     return layout;
+}
+
+bool histogram_envelope_shown(const Histogram_layout &layout, double ratio)
+{
+    return layout.bar_width * ratio < 3;
+}
+
+double envelope_edge(double left_offset, int plot_width, qsizetype bars, qsizetype i)
+{
+    return left_offset + double(i) * plot_width / double(bars);
+}
+
+int bar_label_x(const Histogram_layout &layout, qsizetype bars, bool envelope, qsizetype i)
+{
+    if (envelope)
+        return layout_pixel(envelope_edge(layout.left_offset, layout.plot_width, bars, i - 1));
+    const double step = double(layout.bar_width) + layout.bar_gap;
+    return layout_pixel(layout.left_offset + layout.bar_width / 3 + layout.bar_gap
+                        + double(i - 1) * step);
 }
 
 Plot_frame plot_frame(const Histogram_layout &layout)

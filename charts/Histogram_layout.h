@@ -31,5 +31,15 @@ struct Histogram_layout
 // No bars (bar_count 0 or below) have no width and no gap.
 Histogram_layout histogram_layout(QSize size, int bar_count, const QString &title);
 
+// Bars under 3 device pixels wide are shown as their envelope, spread evenly
+// over the plot's width: bar i (from 1) spans the logical x of
+// [envelope_edge(i - 1), envelope_edge(i)).
+bool histogram_envelope_shown(const Histogram_layout &layout, double ratio);
+double envelope_edge(double left_offset, int plot_width, qsizetype bars, qsizetype i);
+
+// The baseline origin's x of bar i's number: as the bars stand, or at the
+// left of its span in an envelope.
+int bar_label_x(const Histogram_layout &layout, qsizetype bars, bool envelope, qsizetype i);
+
 // The frame of a chart of this layout (raster/plot_frame.h).
 Plot_frame plot_frame(const Histogram_layout &layout);

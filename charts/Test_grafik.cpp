@@ -2,6 +2,7 @@
 
 #include "Device_pixels.h"
 #include "Test_chart_layout.h"
+#include "axis_labels.h"
 #include "cpu_state.h"
 #include "raster/Bin_index.h"
 #include "raster/pixel_math.h"
@@ -136,8 +137,10 @@ double Test_grafik::paint_sample(QPaintDevice &on, const Test_chart_layout &layo
     const int axis_y = layout.margin + layout.plot_height + 12;
     painter.drawText(layout.margin - 2, axis_y, QStringLiteral("0"));
     const QString x_max_text = QString::number(x_max, 'g', 6);
-    painter.drawText(layout.margin + layout.plot_width - 4 * int(x_max_text.size()), axis_y,
-                     x_max_text);
+    painter.drawText(end_label_x(x_max_text,
+                                 layout.margin + layout.plot_width - 4 * int(x_max_text.size()),
+                                 layout.size.width() - 1, painter.font(), &on),
+                     axis_y, x_max_text);
     painter.drawText(layout.margin - 15, layout.margin - 2, QString::number(y_top, 'g', 6));
 
     painter.setPen(layout.colours.line);

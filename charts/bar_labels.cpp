@@ -10,14 +10,6 @@
 
 namespace {
 
-int digit_count(std::int64_t i)
-{
-    int digits = 1;
-    for (; i >= 10; i /= 10)
-        ++digits;
-    return digits;
-}
-
 double label_width(std::int64_t i, const Digit_advances &advances)
 {
     double width = 0;
@@ -26,59 +18,55 @@ double label_width(std::int64_t i, const Digit_advances &advances)
     return width;
 }
 
-// The first i in [from, count] for which holds(i), where holds fails up to
-// some i and holds from there on; count + 1 when it never holds. Probes at
-// doubling distances from `from`, then halves the last gap: the cost grows
-// with the logarithm of the distance, not with the distance.
-template <typename Holds>
-std::int64_t first_holding(std::int64_t from, std::int64_t count, Holds holds)
+// The space between the boxes of two numbers, negative where they overlap.
+double gap_between(std::int64_t i, std::int64_t j, const std::function<int(int)> &x,
+                   const Digit_advances &advances)
 {
-    std::int64_t fails = from - 1; // where holds is known to fail (or before the range)
-    std::int64_t probe = from;
-    for (std::int64_t distance = 1;; distance *= 2) {
-        if (probe > count) {
-            probe = count + 1;
-            break;
-        }
-        if (holds(probe))
-            break;
-        fails = probe;
-        probe = from + distance;
-    }
-    while (probe - fails > 1) {
-        const std::int64_t middle = fails + (probe - fails) / 2;
-        if (holds(middle))
-            probe = middle;
-        else
-            fails = middle;
-    }
-    return probe;
+    const double x_i = x(int(i));
+    const double x_j = x(int(j));
+    return std::max(x_j - (x_i + label_width(i, advances)), x_i - (x_j + label_width(j, advances)));
 }
 
-// Falling positions: the numbers after the last one shown need at least its
-// digits, so none keeps clear before the first that far to the left; a few
-// numbers from there are checked one by one (digits of uneven advance make
-// the check not monotone); past those, the first that keeps clear even at
-// the widest digits, so the cost stays bounded.
-std::int64_t next_clear_falling(std::int64_t last, std::int64_t count,
-                                const std::function<int(int)> &x, const Digit_advances &advances)
+// 1, 2, 5, 10, 20, 50, ...
+std::int64_t next_step(std::int64_t step)
 {
-    constexpr int checked_one_by_one = 64;
-    const double left = x(int(last));
-    const auto [narrowest, widest] = std::minmax_element(advances.begin(), advances.end());
-    const double shortest = digit_count(last) * *narrowest;
-    const double longest = digit_count(count) * *widest;
-    const auto clear = [&](std::int64_t i) { return x(int(i)) + label_width(i, advances) <= left; };
-    std::int64_t i = first_holding(last + 1, count,
-                                   [&](std::int64_t j) { return x(int(j)) + shortest <= left; });
-    for (int checked = 0; i <= count && checked < checked_one_by_one; ++i, ++checked) {
-        if (clear(i))
-            return i;
-    }
-    return first_holding(i, count, [&](std::int64_t j) { return x(int(j)) + longest <= left; });
+    std::int64_t decade = 1;
+    while (step >= 10 * decade)
+        decade *= 10;
+    const std::int64_t digit = step / decade;
+    return (digit == 2 ? 5 : 2 * digit) * decade;
 }
 
 } // namespace
+
+std::int64_t bar_label_step(int count, const std::function<int(int)> &x,
+                            const Digit_advances &advances, double min_gap)
+{
+    if (count <= 1)
+        return 1;
+    const double narrowest = *std::min_element(advances.begin(), advances.end());
+    const double widest = *std::max_element(advances.begin(), advances.end());
+    // Every box shown after the first needs its narrowest digit and the gap
+    // within the row's reach.
+    const double reach = std::abs(double(x(count)) - x(1)) + 10 * widest;
+    std::int64_t step = 1;
+    for (;; step = next_step(step)) {
+        const std::int64_t multiples = count / step;
+        if (multiples == 0)
+            return step; // number 1 alone
+        const std::int64_t boxes = step == 1 ? count : multiples + 1;
+        if (double(boxes - 1) * (narrowest + min_gap) > reach)
+            continue;
+        bool clear = true;
+        std::int64_t last = 1;
+        for (std::int64_t i = step == 1 ? 2 : step; clear && i <= count; i += step) {
+            clear = gap_between(last, i, x, advances) >= min_gap;
+            last = i;
+        }
+        if (clear)
+            return step;
+    }
+}
 
 QList<int> bar_labels_shown(int count, const std::function<int(int)> &x,
                             const Digit_advances &advances)
@@ -86,19 +74,10 @@ QList<int> bar_labels_shown(int count, const std::function<int(int)> &x,
     QList<int> shown;
     if (count <= 0)
         return shown;
-    const bool rising = x(count) >= x(1);
-    std::int64_t last = 1;
-    while (last <= count) {
-        shown.append(int(last));
-        if (rising) {
-            // Boxes further right start no earlier: the first clear of the last box.
-            const double right = x(int(last)) + label_width(last, advances);
-            last =
-                first_holding(last + 1, count, [&](std::int64_t i) { return x(int(i)) >= right; });
-        } else {
-            last = next_clear_falling(last, count, x, advances);
-        }
-    }
+    const std::int64_t step = bar_label_step(count, x, advances);
+    shown.append(1);
+    for (std::int64_t i = step == 1 ? 2 : step; i <= count; i += step)
+        shown.append(int(i));
     return shown;
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QPainter;
@@ -10,16 +11,17 @@ class QPainter;
 // The advance of each digit 0..9 in a font, in pixels.
 using Digit_advances = std::array<double, 10>;
 
-// The numbers among 1..count that a row of bar labels shows, in order, when
-// number i has its baseline origin at x(i) and its box spans from there the
-// advances of its digits: number 1, then each number whose box does not
-// overlap the box of the last number shown. Where no two boxes overlap,
-// every number is shown; a crowded row shows as many as keep clear of each
-// other instead of a black band. x moves one way as i grows (or stays). The
-// cost follows the numbers shown: each next one is found by probing ahead
-// at doubling distances, not by visiting every number. Only where x falls
-// with many numbers to a pixel may a number clear of the last one shown be
-// left out as well, for that bound on the cost.
+// The step k of a row of bar numbers: the least of 1, 2, 5, 10, 20, 50, ...
+// for which number 1 and the multiples of k up to count keep at least
+// min_gap pixels between each one's box and the next one's, when number i
+// has its baseline origin at x(i) and its box spans from there the advances
+// of its digits. x moves one way as i grows (or stays). A step that would
+// show more numbers than the row has room for is ruled out without a look,
+// so the cost follows the numbers that fit, not count.
+std::int64_t bar_label_step(int count, const std::function<int(int)> &x,
+                            const Digit_advances &advances, double min_gap = 2);
+
+// Number 1 and the multiples of bar_label_step() up to count, in order.
 QList<int> bar_labels_shown(int count, const std::function<int(int)> &x,
                             const Digit_advances &advances);
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -34,23 +35,35 @@ double width_of(int i, const Digit_advances &advances)
     return width;
 }
 
-bool boxes_overlap(int i, int j, const std::function<int(int)> &x, const Digit_advances &advances)
+// The space between two numbers' boxes, negative where they overlap.
+double gap_between(int i, int j, const std::function<int(int)> &x, const Digit_advances &advances)
 {
     const double left = std::max<double>(x(i), x(j));
     const double right = std::min(x(i) + width_of(i, advances), x(j) + width_of(j, advances));
-    return left < right;
+    return left - right;
 }
 
-// Every number visited in turn: shown unless its box overlaps the last one shown.
-QList<int> shown_one_by_one(int count, const std::function<int(int)> &x,
-                            const Digit_advances &advances)
+bool boxes_overlap(int i, int j, const std::function<int(int)> &x, const Digit_advances &advances)
 {
-    QList<int> shown;
-    for (int i = 1; i <= count; ++i) {
-        if (shown.isEmpty() || !boxes_overlap(shown.back(), i, x, advances))
-            shown.append(i);
+    return gap_between(i, j, x, advances) < 0;
+}
+
+// Each step of 1, 2, 5, 10, 20, ... tried in turn, every pair of neighbours
+// of 1 and its multiples checked: the first whose numbers are 2 pixels apart.
+QList<int> shown_by_trying_each_step(int count, const std::function<int(int)> &x,
+                                     const Digit_advances &advances)
+{
+    for (std::int64_t step = 1;;
+         step = QString::number(step).front() == u'2' ? step / 2 * 5 : step * 2) {
+        QList<int> shown{1};
+        for (std::int64_t i = step == 1 ? 2 : step; i <= count; i += step)
+            shown.append(int(i));
+        bool apart = true;
+        for (qsizetype k = 1; k < shown.size(); ++k)
+            apart = apart && gap_between(shown[k - 1], shown[k], x, advances) >= 2;
+        if (apart)
+            return shown;
     }
-    return shown;
 }
 
 // 700 x 420 logical pixels at the device pixel ratio.
@@ -100,8 +113,8 @@ private slots:
     void same_picture_as_drawing_each();
     void crowded_numbers_keep_clear_of_each_other_data();
     void crowded_numbers_keep_clear_of_each_other();
-    void a_number_is_left_out_only_over_the_last_shown_data();
-    void a_number_is_left_out_only_over_the_last_shown();
+    void the_step_is_the_least_that_leaves_2_px_data();
+    void the_step_is_the_least_that_leaves_2_px();
     void same_picture_at_other_ratios_data();
     void same_picture_at_other_ratios();
 };
@@ -113,7 +126,7 @@ void Tst_bar_labels::same_picture_as_drawing_each_data()
     QTest::addColumn<int>("step");
     QTest::newRow("three bars apart") << 3 << 70 << 165;
     QTest::newRow("past the right edge") << 100 << 70 << 30;
-    QTest::newRow("one digit, 8 px apart") << 9 << 70 << 8;
+    QTest::newRow("one digit, 11 px apart") << 9 << 70 << 11;
     QTest::newRow("falling") << 15 << 670 << -40;
     QTest::newRow("none") << 0 << 70 << 3;
 }
@@ -127,8 +140,8 @@ void Tst_bar_labels::same_picture_as_drawing_each()
     const Digit_advances advances = advances_of(painter_font());
     QList<int> every;
     for (int i = 1; i <= count; ++i) {
-        // The row is one where no two numbers overlap.
-        QVERIFY(i == 1 || !boxes_overlap(i - 1, i, x, advances));
+        // The row is one where neighbours keep 2 pixels apart.
+        QVERIFY(i == 1 || gap_between(i - 1, i, x, advances) >= 2);
         every.append(i);
     }
     QCOMPARE(bar_labels_shown(count, x, advances), every);
@@ -172,7 +185,7 @@ void Tst_bar_labels::crowded_numbers_keep_clear_of_each_other()
     QCOMPARE(drawn_as_labels(count, x), drawn_one_by_one(shown, x));
 }
 
-void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown_data()
+void Tst_bar_labels::the_step_is_the_least_that_leaves_2_px_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("first");
@@ -186,16 +199,22 @@ void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown_data()
     QTest::newRow("uneven digits, 1 px apart, falling") << 3000 << 650 << -1.0 << uneven;
     QTest::newRow("uneven digits, 6 px apart, falling") << 200 << 650 << -6.0 << uneven;
     QTest::newRow("one number") << 1 << 70 << 5.0 << uneven;
+    QTest::newRow("145 numbers, 4 px apart") << 145 << 70 << 4.0 << even;
+    QTest::newRow("one digit, touching") << 9 << 70 << 7.0 << even;
+    QTest::newRow("one digit, 1 px apart") << 9 << 70 << 8.0 << even;
+    QTest::newRow("one digit, 2 px apart") << 9 << 70 << 9.0 << even;
+    QTest::newRow("a million in 595 px") << 1000000 << 70 << 595e-6 << uneven;
+    QTest::newRow("all in one place") << 5000 << 70 << 0.0 << even;
 }
 
-void Tst_bar_labels::a_number_is_left_out_only_over_the_last_shown()
+void Tst_bar_labels::the_step_is_the_least_that_leaves_2_px()
 {
     QFETCH(int, count);
     QFETCH(int, first);
     QFETCH(double, step);
     QFETCH(Digit_advances, advances);
     const auto x = label_row(first, step);
-    QCOMPARE(bar_labels_shown(count, x, advances), shown_one_by_one(count, x, advances));
+    QCOMPARE(bar_labels_shown(count, x, advances), shown_by_trying_each_step(count, x, advances));
 }
 
 void Tst_bar_labels::same_picture_at_other_ratios_data()

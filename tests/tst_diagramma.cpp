@@ -8,6 +8,8 @@
 #include "model/generators.h"
 #include "model/random_source.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -494,7 +496,7 @@ private slots:
     }
 
     // The ends' labels where the whole test's stand: the start at the
-    // plot's left edge, the end ending about at its right.
+    // plot's left edge, the end ending about at its right, inside the frame.
     void the_axis_shows_the_ends_of_the_view()
     {
         QFETCH(Time_span, view);
@@ -509,11 +511,15 @@ private slots:
         painter.fillRect(axis_band, Qt::white);
         painter.setPen(Qt::black);
         painter.drawText(19, 411, from);
-        painter.drawText(679 - 4 * int(to.size()), 411, to);
+        // The end label where the whole test's stands, moved left to end
+        // before the frame's right border where it would run into it.
+        const double width = QFontMetricsF(painter.font(), &expected).horizontalAdvance(to);
+        int to_x = 679 - 4 * int(to.size());
+        if (to_x + width > 698)
+            to_x = int(std::floor(698 - width));
+        painter.drawText(to_x, 411, to);
         painter.end();
-        // Inside the frame's right border, which a long end label runs over.
-        const QRect inside(0, 0, 698, 420);
-        const QString difference = image_difference(image.copy(inside), expected.copy(inside));
+        const QString difference = image_difference(image, expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

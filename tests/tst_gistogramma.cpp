@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -43,8 +45,98 @@ QImage draw_histogram(QSize size, const QList<Interval> &list, double max_value,
     return image;
 }
 
-// Every bar drawn on its own with QPainter over the frame; bars of no
-// length (NaN) are not drawn, so a chart of them paints the frame alone.
+// Where the frame drew the lines about the plot, in device pixels: the first
+// and last columns inside the plot on a row clear of the grid, and the first
+// and last rows inside it above the base line.
+struct Plot_inside
+{
+    int first_column;
+    int last_column;
+    int first_row;
+    int last_row;
+};
+
+Plot_inside plot_inside(const QImage &frame, int plot_left, int base, double ratio)
+{
+    const auto dark = [&](int x, int y) { return frame.valid(x, y) && frame.pixel(x, y) == black; };
+    Plot_inside inside{};
+    const int row = int((base - 5) * ratio);
+    int x = int(plot_left * ratio) - 2;
+    while (!dark(x, row) && x < frame.width())
+        ++x;
+    while (dark(x, row))
+        ++x;
+    inside.first_column = x;
+    while (!dark(x, row) && x < frame.width())
+        ++x;
+    inside.last_column = x - 1;
+    const int column = inside.first_column + 3;
+    int y = int(21 * ratio) - 2;
+    while (!dark(column, y) && y < frame.height())
+        ++y;
+    while (dark(column, y))
+        ++y;
+    inside.first_row = y;
+    y = int(base * ratio) - 2;
+    while (!dark(column, y) && y < frame.height())
+        ++y;
+    inside.last_row = y - 1;
+    return inside;
+}
+
+// Bars too narrow to draw over the frame: each device column inside the plot
+// filled with QPainter over the range of the raises of the bars whose span
+// overlaps it, bar i spread over [L + (i - 1) W / n, L + i W / n).
+void draw_envelope(QImage &image, const QList<Interval> &list, double max_value, double ratio)
+{
+    const QSize size = image.deviceIndependentSize().toSize();
+    const Histogram_bars g(size, int(list.size()));
+    const int base = 21 + g.plot_height;
+    if (g.plot_width < 2 || g.plot_height < 10)
+        return; // no inside to fill
+    const Plot_inside inside = plot_inside(image, 52, base, ratio);
+    std::map<int, std::pair<int, int>> columns; // column: the least and the most raise
+    const double n = double(list.size());
+    for (qsizetype i = 1; i <= list.size(); ++i) {
+        const double v = list[i - 1].end - list[i - 1].start;
+        if (std::isnan(v))
+            continue;
+        const int h = int(g.plot_height * v / (1.1 * max_value));
+        const double from = ratio * (52.5 + double(i - 1) * g.plot_width / n);
+        const double to = ratio * (52.5 + double(i) * g.plot_width / n);
+        for (int c = std::max(int(std::floor(from)), inside.first_column);
+             c <= std::min(int(std::ceil(to)) - 1, inside.last_column); ++c) {
+            auto [at, fresh] = columns.try_emplace(c, h, h);
+            at->second.first = std::min(at->second.first, h);
+            at->second.second = std::max(at->second.second, h);
+        }
+    }
+    // The outline's device rows about a logical row.
+    const auto line_first = [&](int y) { return int(std::floor(y * ratio - ratio / 2 + 0.5)); };
+    const auto line_last = [&](int y) { return int(std::floor(y * ratio + ratio / 2 - 0.5)); };
+    QImage device = image;
+    device.setDevicePixelRatio(1);
+    {
+        QPainter painter(&device);
+        const QColor colour = list.front().state ? QColor(green) : QColor(red);
+        for (const auto &[c, range] : columns) {
+            if (range.second > 0) {
+                const int top = std::max(line_first(base - range.second), inside.first_row);
+                painter.fillRect(QRect(QPoint(c, top), QPoint(c, inside.last_row)), colour);
+            }
+            if (range.first < 0) {
+                const int bottom = std::min(line_last(base - range.first), device.height() - 1);
+                painter.fillRect(QRect(QPoint(c, line_last(base) + 1), QPoint(c, bottom)), colour);
+            }
+        }
+    }
+    device.setDevicePixelRatio(ratio);
+    image = device;
+}
+
+// Every bar drawn on its own with QPainter over the frame, or where the bars
+// are under 3 device pixels wide their envelope; bars of no length (NaN) are
+// not drawn, so a chart of them paints the frame alone.
 QImage draw_directly(QSize size, const QList<Interval> &list, double max_value, double ratio = 1)
 {
     QList<Interval> unknown = list;
@@ -52,6 +144,10 @@ QImage draw_directly(QSize size, const QList<Interval> &list, double max_value, 
         interval.end = std::numeric_limits<double>::quiet_NaN();
     QImage image = draw_histogram(size, unknown, max_value, ratio);
     const Histogram_bars g(size, int(list.size()));
+    if (g.bar_width * ratio < 3) {
+        draw_envelope(image, list, max_value, ratio);
+        return image;
+    }
     for (qsizetype i = 1; i <= list.size(); ++i) {
         QPainter painter(&image);
         painter.setBrush(list.front().state ? QColor(green) : QColor(red));
@@ -60,6 +156,23 @@ QImage draw_directly(QSize size, const QList<Interval> &list, double max_value, 
         painter.drawRect(QRect(g.bar_x(int(i)), 21 + g.plot_height, g.bar_width, -h));
     }
     return image;
+}
+
+// The frame of a histogram without bars drawn with QPainter on picture, and
+// «Нет интервалов» centred in the plot by the font's metrics.
+QImage empty_chart_drawn_directly(QSize size, const QString &title, QImage picture)
+{
+    const Histogram_bars g(size, 0);
+    QPainter painter(&picture);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 2, size.height() - 2)));
+    painter.drawRect(52, 21, g.plot_width, g.plot_height);
+    const QString note = QStringLiteral("Нет интервалов");
+    const QFontMetrics metrics(painter.font(), &picture);
+    painter.drawText(52 + (g.plot_width - metrics.horizontalAdvance(note)) / 2,
+                     21 + (g.plot_height + metrics.ascent() - metrics.descent()) / 2, note);
+    painter.drawText(int(52.5 + g.plot_width / 2 - 2.5 * title.size()), 17, title);
+    return picture;
 }
 
 QList<double> random_values(int count, double max_value)
@@ -241,18 +354,34 @@ private slots:
             QCOMPARE(image.pixel(g.bar_x(i) + g.bar_width / 2, 390), colour);
     }
 
-    void no_bars_paint_nothing()
+    void no_bars_show_the_frame_and_a_note_data() { add_font_and_ratio_rows(); }
+
+    // A chart with nothing to show says so rather than leave a blank that
+    // reads as a fault: its frame and title, and «Нет интервалов» in the
+    // middle of the plot, with no grid and no labels.
+    void no_bars_show_the_frame_and_a_note()
     {
-        QImage image = blank_image(700, 420);
-        const QImage untouched = image;
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        const Application_font font(point_size);
+        const QString title = QStringLiteral("Время восстановления");
+        const QSize size(700, 420);
+        const QImage expected = empty_chart_drawn_directly(size, title, blank_image(size, ratio));
+
+        QImage image = blank_image(size, ratio);
         Gistogramma chart(&image);
-        chart.set_title(QStringLiteral("Время восстановления"));
+        chart.set_title(title);
         chart.draw(nullptr);
-        QCOMPARE(image, untouched);
+        QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        // Intervals but no bars counted.
+        image = blank_image(size, ratio);
         chart.set_intervals(lengths({1, 2}, true));
         chart.set_scale(0, 2);
         chart.draw(nullptr);
-        QCOMPARE(image, untouched);
+        difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     void a_saved_picture_has_its_own_layout()
@@ -274,15 +403,18 @@ private slots:
         QCOMPARE(saved.pixel(350, 399 - 343), black); // the full bar's top
     }
 
-    void an_empty_picture_is_white()
+    void an_empty_picture_says_so()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Gistogramma chart(nullptr);
+        chart.set_title(QStringLiteral("Время восстановления"));
         const QString file = dir.filePath(QStringLiteral("2.png"));
-        chart.save_image(file, 700, 420);
-        QImage expected(700, 420, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::white);
+        QVERIFY(chart.save_image(file, 700, 420));
+        QImage white_picture(700, 420, QImage::Format_ARGB32_Premultiplied);
+        white_picture.fill(Qt::white);
+        const QImage expected = empty_chart_drawn_directly(
+            QSize(700, 420), QStringLiteral("Время восстановления"), white_picture);
         QCOMPARE(QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
     }
 
@@ -402,6 +534,170 @@ private slots:
             QCOMPARE(expected.deviceIndependentSize(), QSizeF(size));
             const QString difference = image_difference(image, expected);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
+    void value_labels_keep_clear_of_the_frame_and_each_other_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<double>("max_value");
+        QTest::addColumn<int>("point_size");
+        QTest::addColumn<double>("ratio");
+        for (const int point_size : {0, 12}) {
+            for (const double ratio : {1.0, 1.5}) {
+                const char *font = point_size == 0 ? "default font" : "12 pt";
+                QTest::addRow("short labels, %s, ratio %g", font, ratio)
+                    << QSize(700, 420) << 8.0 << point_size << ratio;
+                QTest::addRow("long labels, %s, ratio %g", font, ratio)
+                    << QSize(700, 420) << 0.0980266 * 8 << point_size << ratio;
+                QTest::addRow("wide labels, %s, ratio %g", font, ratio)
+                    << QSize(700, 420) << 68089.6 * 8 / 7 << point_size << ratio;
+                QTest::addRow("low chart, %s, ratio %g", font, ratio)
+                    << QSize(400, 150) << 100000.0 << point_size << ratio;
+            }
+        }
+    }
+
+    // Left of the plot: each value label where the font's metrics leave it
+    // clear of the frame, in a smaller font where it would run past the
+    // picture's left edge, and of labels that would overlap alternate ones
+    // left out, the first and the last kept.
+    void value_labels_keep_clear_of_the_frame_and_each_other()
+    {
+        QFETCH(QSize, size);
+        QFETCH(double, max_value);
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        const Application_font font(point_size);
+        const QImage image = draw_histogram(size, lengths({1, 2, 3}, true), max_value, ratio);
+
+        QImage expected = blank_image(size, ratio);
+        int moved = 0;
+        {
+            QPainter painter(&expected);
+            painter.setBrush(Qt::white);
+            painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 2, size.height() - 2)));
+            const QFont chart_font = painter.font();
+            const QFontMetrics metrics(chart_font, &expected);
+            const Histogram_bars g(size, 3);
+            const int grid_step = 10 * g.plot_height / 11;
+            const auto baseline = [&](int j) {
+                return int(21 + g.plot_height - j * 0.125 * grid_step) + 3;
+            };
+            int stride = 1;
+            const auto clear = [&](int stride) {
+                for (int j = stride; j <= 8; j += stride) {
+                    if (baseline(j - stride) - baseline(j) - metrics.ascent() - metrics.descent()
+                        < 1)
+                        return false;
+                }
+                return true;
+            };
+            while (stride < 8 && !clear(stride))
+                stride *= 2;
+            for (int j = 0; j <= 8; j += stride) {
+                const QString text = QString::number(j * max_value * 0.125, 'g', 6);
+                QFont label_font = chart_font;
+                double width = QFontMetricsF(label_font, &expected).horizontalAdvance(text);
+                int x = 10;
+                if (x + width > 50) {
+                    ++moved;
+                    x = int(std::floor(50 - width));
+                }
+                if (x < 0) {
+                    x = 0;
+                    do
+                        label_font.setPointSize(label_font.pointSize() - 1);
+                    while (label_font.pointSize() > 1
+                           && QFontMetricsF(label_font, &expected).horizontalAdvance(text) > 50);
+                }
+                painter.setFont(label_font);
+                painter.drawText(x, baseline(j), text);
+            }
+        }
+        if (max_value != 8.0)
+            QVERIFY(moved > 0); // the row is one where labels run into the frame
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < int(52 * ratio) - 1; ++x) {
+                if (image.pixel(x, y) != expected.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void bar_numbers_are_thinned_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("point_size");
+        QTest::addColumn<double>("ratio");
+        for (const int point_size : {0, 12}) {
+            for (const double ratio : {1.0, 1.5}) {
+                const char *font = point_size == 0 ? "default font" : "12 pt";
+                QTest::addRow("9 bars, %s, ratio %g", font, ratio) << 9 << point_size << ratio;
+                QTest::addRow("145 bars, %s, ratio %g", font, ratio) << 145 << point_size << ratio;
+                QTest::addRow("1500 bars, %s, ratio %g", font, ratio)
+                    << 1500 << point_size << ratio;
+                QTest::addRow("2e6 bars, %s, ratio %g", font, ratio)
+                    << 2000000 << point_size << ratio;
+            }
+        }
+    }
+
+    // Below the plot: number 1 and the multiples of the least k of 1, 2, 5,
+    // 10, 20, ... that leaves 2 pixels between numbers by the font's
+    // metrics, each under its bar, or under its span where the bars show as
+    // their envelope.
+    void bar_numbers_are_thinned()
+    {
+        QFETCH(int, count);
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        const Application_font font(point_size);
+        const QSize size(700, 420);
+        const QList<Interval> list = lengths(QList<double>(count, 1.0), true);
+        const QImage image = draw_histogram(size, list, 1, ratio);
+
+        const Histogram_bars g(size, count);
+        const bool envelope = g.bar_width * ratio < 3;
+        const auto x = [&](qsizetype i) {
+            if (envelope)
+                return int(52.5 + double(i - 1) * g.plot_width / count);
+            return int(52.5 + g.bar_width / 3 + g.bar_gap + (i - 1) * (g.bar_width + g.bar_gap));
+        };
+        QImage expected = blank_image(size, ratio);
+        QPainter painter(&expected);
+        const QFontMetricsF metrics(painter.font(), &expected);
+        const auto shown = [&](qsizetype k) {
+            QList<qsizetype> numbers{1};
+            for (qsizetype i = k == 1 ? 2 : k; i <= count; i += k)
+                numbers.append(i);
+            return numbers;
+        };
+        const auto apart = [&](const QList<qsizetype> &numbers) {
+            for (qsizetype n = 1; n < numbers.size(); ++n) {
+                const double end =
+                    x(numbers[n - 1]) + metrics.horizontalAdvance(QString::number(numbers[n - 1]));
+                if (x(numbers[n]) - end < 2)
+                    return false;
+            }
+            return true;
+        };
+        qsizetype k = 1;
+        for (int m = 0; !apart(shown(k)); ++m)
+            k = (m % 3 == 1 ? 5 : 2) * (k / (m % 3 == 1 ? 2 : 1));
+        if (count > 9)
+            QVERIFY(k > 1);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(size.width() - 2, size.height() - 2)));
+        for (const qsizetype i : shown(k))
+            painter.drawText(x(i), 21 + g.plot_height + 15, QString::number(i));
+        painter.end();
+        for (int y = int((23 + g.plot_height) * ratio); y < image.height(); ++y) {
+            for (int column = int(53 * ratio); column < image.width(); ++column) {
+                if (image.pixel(column, y) != expected.pixel(column, y))
+                    QFAIL(qPrintable(
+                        QStringLiteral("pixel (%1, %2), k %3").arg(column).arg(y).arg(k)));
+            }
         }
     }
 

@@ -1,4 +1,6 @@
 #include "Form_grafiki.h"
+#include "Grafik_frame.h"
+#include "fixtures/chart_images.h"
 #include "fixtures/on_screen.h"
 #include "fixtures/run_assignments.h"
 #include "model/random_source.h"
@@ -30,6 +32,7 @@ private slots:
     void background_run();
     void theory_ticked_and_unticked();
     void closed_and_reopened();
+    void a_run_without_repairs_shows_an_empty_histogram();
 
 private:
     void show_first_run();
@@ -116,3 +119,19 @@ void Tst_results_on_screen::closed_and_reopened()
 
 QTEST_MAIN(Tst_results_on_screen)
 #include "tst_results_on_screen.moc"
+
+// The system never goes down: the repair histogram, with no bars, shows its
+// frame and note on the screen, as a fresh paint shows it.
+void Tst_results_on_screen::a_run_without_repairs_shows_an_empty_histogram()
+{
+    assignment_of(0, DIST_EXP, 1e12, 5, 1e3).to_store();
+    show_first_run();
+    QVERIFY(screen_shows_window(*window));
+    QWidget *const vosst = window->vosst_frame();
+    const QImage shown = flushed_part(*vosst);
+    QCOMPARE(differing_pixels(shown, fresh(*vosst)), 0);
+    // Ink in the middle of the plot: the note, where a blank chart has none.
+    const QRect middle(shown.width() / 4, shown.height() / 3, shown.width() / 2,
+                       shown.height() / 3);
+    QVERIFY(ink_pixels(shown.copy(middle)) > 20);
+}

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -124,12 +125,10 @@ struct Bar_source
 };
 
 // Paints what drawing every bar in order would, from a layer computed at
-// device resolution, at a cost that follows the pixels, not the bars: where
-// all bars stand in one column of no width, their lengths' range alone
-// decides the picture. device: the device's size in device pixels.
+// device resolution, at a cost that follows the pixels, not the bars.
+// device: the device's size in device pixels.
 template <int scale>
-void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb outline, QRgb fill,
-                const Bar_lengths &lengths)
+void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb outline, QRgb fill)
 {
     const Histogram_layout &layout = source.layout;
     const int device_width = device.width();
@@ -142,43 +141,6 @@ void paint_bars(QPainter &painter, const Bar_source &source, QSize device, QRgb 
     const int bar_width = layout.bar_width;
     const double step = source.step();
 
-    // More bars than pixels: every bar is the same line of outline from the
-    // base line, so the picture is the rows between the highest and the
-    // deepest bar. Raises follow the lengths in order, save where NaN or a
-    // raise without a pixel breaks that; there every bar is visited.
-    std::int64_t shortest_height = 0;
-    std::int64_t longest_height = 0;
-    if (bar_width == 0 && step == 0 && lengths.any
-        && bar_height(layout, source.max_value, lengths.shortest, shortest_height)
-               == Bar_height::exact
-        && bar_height(layout, source.max_value, lengths.longest, longest_height)
-               == Bar_height::exact) {
-        const std::int64_t x = truncate_pixel(layout.left_offset + layout.bar_gap);
-        const std::int64_t top =
-            base - std::max<std::int64_t>({0, shortest_height, longest_height});
-        const std::int64_t bottom =
-            base - std::min<std::int64_t>({0, shortest_height, longest_height});
-        // Bars of no width and no height paint nothing.
-        if (top == bottom)
-            return;
-        const Bar_pixels<scale> line_pixels(x, x, top, bottom, 0, 1, device_offset);
-        const std::int64_t x_from = std::max<std::int64_t>(line_pixels.left, 0);
-        const std::int64_t x_to = std::min<std::int64_t>(line_pixels.right, device_width - 1);
-        const std::int64_t y_from = std::max<std::int64_t>(line_pixels.top, 0);
-        const std::int64_t y_to = std::min<std::int64_t>(line_pixels.bottom, device_height - 1);
-        if (x_to < x_from || y_to < y_from)
-            return;
-        QImage line(int(x_to - x_from + 1), int(y_to - y_from + 1),
-                    QImage::Format_ARGB32_Premultiplied);
-        line.fill(outline);
-        if constexpr (scale == 1) {
-            painter.drawImage(QPoint(int(x_from), int(y_from)), line);
-        } else {
-            line.setDevicePixelRatio(scale);
-            painter.drawImage(QPointF(double(x_from) / scale, double(y_from) / scale), line);
-        }
-        return;
-    }
     QImage layer(device_width, device_height, QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
     QRgb *const pixels = reinterpret_cast<QRgb *>(layer.bits());
@@ -296,29 +258,119 @@ void draw_bars_plainly(QPainter &painter, const Bar_source &source, QColor outli
         painter.drawRect(*rect);
 }
 
+// Each column of the envelope filled over the range of its bars' raises, in
+// the fill colour and without an outline: the base line's and the plot's top
+// outline stay as the frame drew them.
+void paint_envelope(QPainter &painter, const Histogram_layout &layout, const Bar_envelope &envelope,
+                    double max_value, QSize device, QRgb fill)
+{
+    const double ratio = envelope.columns.ratio;
+    const std::int64_t base = layout.margin + layout.plot_height;
+    const std::int64_t highest = device_line_last(layout.margin, ratio) + 1;
+    const std::int64_t lowest = std::int64_t(device.height()) - 1;
+    const std::int64_t above_base = device_line_first(double(base), ratio) - 1;
+    const std::int64_t below_base = device_line_last(double(base), ratio) + 1;
+    struct Column_run
+    {
+        int column;
+        std::int64_t top;
+        std::int64_t bottom;
+    };
+    std::vector<Column_run> runs;
+    std::int64_t painted_from = device.height();
+    std::int64_t painted_to = -1;
+    const auto add_run = [&](int column, std::int64_t top, std::int64_t bottom) {
+        top = std::max<std::int64_t>(top, 0);
+        bottom = std::min(bottom, lowest);
+        if (top > bottom)
+            return;
+        runs.push_back({column, top, bottom});
+        painted_from = std::min(painted_from, top);
+        painted_to = std::max(painted_to, bottom);
+    };
+    const int first = std::max(envelope.columns.first, 0);
+    const int end = std::min(envelope.columns.end, device.width());
+    for (int column = first; column < end; ++column) {
+        const auto at = std::size_t(column - envelope.columns.first);
+        if (!(envelope.shortest[at] <= envelope.longest[at]))
+            continue; // no bar touches it
+        // A raise grows or falls with the length, so the two ends hold the range.
+        std::int64_t rise = 0;
+        std::int64_t fall = 0;
+        for (const double length : {envelope.longest[at], envelope.shortest[at]}) {
+            std::int64_t height;
+            if (bar_height(layout, max_value, length, height) == Bar_height::none)
+                continue;
+            rise = std::max(rise, height);
+            fall = std::min(fall, height);
+        }
+        if (rise > 0)
+            add_run(column, std::max(device_line_first(double(base - rise), ratio), highest),
+                    above_base);
+        if (fall < 0)
+            add_run(column, below_base, device_line_last(double(base - fall), ratio));
+    }
+    if (runs.empty())
+        return;
+    QImage layer(device.width(), int(painted_to - painted_from + 1),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    for (const Column_run &run : runs) {
+        for (std::int64_t y = run.top; y <= run.bottom; ++y)
+            reinterpret_cast<QRgb *>(layer.scanLine(int(y - painted_from)))[run.column] = fill;
+    }
+    // In device pixels, so that a fractional ratio moves no pixel of the layer.
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    painter.drawImage(QPoint(0, int(painted_from)), layer);
+}
+
 } // namespace
 
-Bar_lengths bar_lengths(const QList<Interval> &intervals, qsizetype count)
+Envelope_columns envelope_columns(const Histogram_layout &layout, qsizetype bars, double ratio)
 {
-    // Comparisons with NaN fail, so NaN lengths leave both ends as they are.
-    Bar_lengths lengths;
-    lengths.shortest = std::numeric_limits<double>::infinity();
-    lengths.longest = -lengths.shortest;
-    const Interval *const bars = intervals.constData();
-    const qsizetype bar_count = std::min<qsizetype>(count, intervals.size());
-    for (qsizetype i = 0; i < bar_count; ++i) {
-        const double length = bars[i].end - bars[i].start;
-        lengths.shortest = length < lengths.shortest ? length : lengths.shortest;
-        lengths.longest = length > lengths.longest ? length : lengths.longest;
+    Envelope_columns columns;
+    columns.ratio = ratio;
+    columns.bars = bars;
+    columns.first = int(device_line_last(layout.plot_left, ratio)) + 1;
+    columns.end = int(device_line_first(double(layout.plot_left) + layout.plot_width, ratio));
+    columns.left = layout.left_offset;
+    columns.plot_width = layout.plot_width;
+    return columns;
+}
+
+Bar_envelope bar_envelope(const QList<Interval> &intervals, const Envelope_columns &columns)
+{
+    Bar_envelope envelope;
+    envelope.columns = columns;
+    const int count = std::max(columns.end - columns.first, 0);
+    envelope.longest.assign(count, -std::numeric_limits<double>::infinity());
+    envelope.shortest.assign(count, std::numeric_limits<double>::infinity());
+    const qsizetype bars = std::min(columns.bars, intervals.size());
+    if (count == 0)
+        return envelope;
+    const Interval *const bar = intervals.constData();
+    const double ratio = columns.ratio;
+    double from = ratio * envelope_edge(columns.left, columns.plot_width, bars, 0);
+    for (qsizetype i = 1; i <= bars; ++i) {
+        const double to = ratio * envelope_edge(columns.left, columns.plot_width, bars, i);
+        // The columns the span [from, to) overlaps, inside the plot.
+        const double first = std::max(std::floor(from), double(columns.first));
+        const double last = std::min(std::ceil(to) - 1, double(columns.end - 1));
+        const double length = bar[i - 1].end - bar[i - 1].start;
+        // Comparisons with NaN fail, so a NaN length leaves the columns as they are.
+        for (double column = first; column <= last; ++column) {
+            const auto at = std::size_t(column - columns.first);
+            envelope.longest[at] = length > envelope.longest[at] ? length : envelope.longest[at];
+            envelope.shortest[at] = length < envelope.shortest[at] ? length : envelope.shortest[at];
+        }
+        from = to;
     }
-    lengths.any = lengths.shortest <= lengths.longest;
-    return lengths;
+    return envelope;
 }
 
 void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout,
                           const Device_pixels &device, const QList<Interval> &intervals,
-                          int bar_count, double max_value, const Bar_lengths &lengths, QColor up,
-                          QColor down)
+                          int bar_count, double max_value, QColor up, QColor down)
 {
     const qsizetype bars = std::min<qsizetype>(bar_count, intervals.size());
     if (bars <= 0 || layout.size.width() <= 0 || layout.size.height() <= 0)
@@ -334,7 +386,17 @@ void paint_histogram_bars(QPaintDevice &on, const Histogram_layout &layout,
     const QRgb outline_pixel = qPremultiply(layout.colours.line.rgba());
     const QRgb fill_pixel = qPremultiply(fill.rgba());
     if (device.ratio == 2.0)
-        paint_bars<2>(painter, source, device.device, outline_pixel, fill_pixel, lengths);
+        paint_bars<2>(painter, source, device.device, outline_pixel, fill_pixel);
     else
-        paint_bars<1>(painter, source, device.device, outline_pixel, fill_pixel, lengths);
+        paint_bars<1>(painter, source, device.device, outline_pixel, fill_pixel);
+}
+
+void paint_bar_envelope(QPaintDevice &on, const Histogram_layout &layout,
+                        const Device_pixels &device, const Bar_envelope &envelope, double max_value,
+                        QColor fill)
+{
+    if (layout.size.width() <= 0 || layout.size.height() <= 0)
+        return;
+    QPainter painter(&on);
+    paint_envelope(painter, layout, envelope, max_value, device.device, qPremultiply(fill.rgba()));
 }

@@ -26,6 +26,20 @@ inline int layout_pixel(double value)
     return static_cast<int>(value);
 }
 
+// The first and last device rows (or columns) of the painter's one-pixel
+// outline along logical row (or column) y at a device pixel ratio: y at 1,
+// 2y - 1 and 2y at 2, and at other ratios the device pixels whose middles lie
+// within half a logical pixel of the line.
+inline std::int64_t device_line_first(double y, double ratio)
+{
+    return truncate_pixel(std::floor(y * ratio - ratio / 2 + 0.5));
+}
+
+inline std::int64_t device_line_last(double y, double ratio)
+{
+    return truncate_pixel(std::floor(y * ratio + ratio / 2 - 0.5));
+}
+
 // The painter's outline of a rectangle given with width w and height h
 // leaves out the corner of largest x and y when the line that leaves that
 // corner, toward the left for w and h of one sign and upward otherwise, is
