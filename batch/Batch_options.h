@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Assignment.h"
+#include "model/assignment_options.h"
 #include "model/inputs.h"
 
 #include <QString>
@@ -55,13 +56,6 @@ Batch_parse parse_batch_options(const QStringList &arguments);
 // The options a table of variants may set, by name without the dashes, in the
 // help's order: the assignment, the seed, the runs and the report's fields.
 QStringList table_option_names();
-
-// One option of the table's names and its value.
-struct Option_value
-{
-    QString name;
-    QString value;
-};
 
 // Reads the values onto options as the command line would, the test time
 // included. The index of the first value not as expected, with what was

@@ -50,8 +50,8 @@ Batch_outcome run_batch(const QStringList &arguments, const Runs_progress &progr
                                     report ? &records : nullptr, progress);
     if (report) {
         QString error;
-        results.report_file =
-            write_report(options, results.runs.first().figures, records.up, records.down, error);
+        results.report_file = write_report(options, results.seed, results.runs.first(), records.up,
+                                           records.down, error);
         if (results.report_file.isEmpty()) {
             outcome.exit_code = 1;
             outcome.err = error + "\n";

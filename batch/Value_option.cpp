@@ -1,6 +1,7 @@
 #include "Value_option.h"
 
 #include "model/Task_params.h"
+#include "model/assignment_options.h"
 #include "model/groups.h"
 #include "model/laws.h"
 
@@ -16,9 +17,9 @@ struct Law_option
     const char *description;
 };
 
-const Law_option law_options[] = {
-    {"failure-law", STAGE_BEZOTKAZ, "Law of the time to failure"},
-    {"repair-law", STAGE_VOSST, "Law of the time to repair"},
+const Law_option law_option_texts[] = {
+    {law_options[STAGE_BEZOTKAZ], STAGE_BEZOTKAZ, "Law of the time to failure"},
+    {law_options[STAGE_VOSST], STAGE_VOSST, "Law of the time to repair"},
 };
 
 // The description's %1, %2 and %3 are the range and the default.
@@ -33,13 +34,13 @@ struct Integer_option
     const char *description;
 };
 
-const Integer_option time_option = {"n",
-                                    "time",
-                                    "n",
-                                    time_exponent_input.min,
-                                    time_exponent_input.max,
-                                    &Batch_options::time_exponent,
-                                    "Test time 10^n hours, n from %1 to %2 (default %3)."};
+const Integer_option time_exponent_option = {"n",
+                                             time_option,
+                                             "n",
+                                             time_exponent_input.min,
+                                             time_exponent_input.max,
+                                             &Batch_options::time_exponent,
+                                             "Test time 10^n hours, n from %1 to %2 (default %3)."};
 const Integer_option runs_option = {
     nullptr,
     "runs",
@@ -137,40 +138,6 @@ QStringList law_keys()
     return keys;
 }
 
-bool parse_group(const QString &value, Assignment &assignment)
-{
-    for (std::int32_t gruppa = 0; gruppa < group_count; ++gruppa) {
-        if (value == QString::number(gruppa)
-            || value.compare(group_caption(gruppa), Qt::CaseInsensitive) == 0) {
-            assignment.gruppa = gruppa;
-            assignment.element_count = static_cast<std::int16_t>(elements_in_group(gruppa));
-            return true;
-        }
-    }
-    return false;
-}
-
-bool parse_law(const QString &value, Dist_kind &kind)
-{
-    for (const Law_facts &law : law_table) {
-        if (value.compare(QLatin1String(law.key), Qt::CaseInsensitive) == 0) {
-            kind = law.kind;
-            return true;
-        }
-    }
-    return false;
-}
-
-bool parse_number(const QString &value, const Input &input, Stage_params &params)
-{
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    if (!ok || !std::isfinite(number) || number < input.min || number > input.max)
-        return false;
-    params.*stage_member(input.field) = without_negative_zero(number) * input.scale;
-    return true;
-}
-
 bool parse_integer(const QString &value, int min, int max, int &number)
 {
     bool ok = false;
@@ -213,7 +180,7 @@ std::vector<Value_option> built_value_options()
                         }});
     };
 
-    list.push_back({QCommandLineOption({"g", "group"},
+    list.push_back({QCommandLineOption({"g", group_option},
                                        "Study group: " + group_numbers().join(", ") + " or "
                                            + group_captions().join(", ")
                                            + QString(" (default %1).").arg(start.assignment.gruppa),
@@ -221,9 +188,9 @@ std::vector<Value_option> built_value_options()
                     one_of(group_numbers() + group_captions()),
                     one_of(group_numbers() + group_captions(), "или"),
                     [](const QString &value, Batch_options &options) {
-                        return parse_group(value, options.assignment);
+                        return read_group(value, options.assignment);
                     }});
-    for (const Law_option &law : law_options)
+    for (const Law_option &law : law_option_texts)
         list.push_back({QCommandLineOption(law.name,
                                            QString("%1, groups 0 and 1: %2 (default %3).")
                                                .arg(law.description, one_of(law_keys()),
@@ -231,7 +198,7 @@ std::vector<Value_option> built_value_options()
                                            "law"),
                         one_of(law_keys()), one_of(law_keys(), "или"),
                         [&law](const QString &value, Batch_options &options) {
-                            return parse_law(value, options.assignment.kinds[law.stage]);
+                            return read_law(value, options.assignment.kinds[law.stage]);
                         }});
     for (const Input &input : parameter_inputs) {
         const QString range =
@@ -244,10 +211,10 @@ std::vector<Value_option> built_value_options()
              "a number from " + range,
              QString("число от %1 до %2").arg(input.min, 0, 'f', 0).arg(input.max, 0, 'f', 0),
              [&input](const QString &value, Batch_options &options) {
-                 return parse_number(value, input, options.assignment.params[input.stage]);
+                 return read_parameter(value, input, options.assignment.params[input.stage]);
              }});
     }
-    add_integer(time_option);
+    add_integer(time_exponent_option);
     list.push_back({QCommandLineOption("seed",
                                        "Seed of the random sequence, 0 to 18446744073709551615 "
                                        "(default: from the clock; the seed used is printed).",

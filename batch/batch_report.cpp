@@ -5,6 +5,7 @@
 #include "report_pictures.h"
 #include "report_place.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdint>
@@ -29,7 +30,7 @@ QString templates_folder(const Batch_options &options)
     return holds_fragments(here) ? here : builtin_fragments_folder;
 }
 
-QString write_report(const Batch_options &options, const Figures &figures,
+QString write_report(const Batch_options &options, std::uint64_t seed, const Run_summary &run,
                      const QList<Interval> &up, const QList<Interval> &down, QString &error)
 {
     const QDir out(QDir(options.report_dir).absolutePath());
@@ -44,6 +45,7 @@ QString write_report(const Batch_options &options, const Figures &figures,
     details.prepod = options.teacher;
     details.year = options.year;
     const QString templates = templates_folder(options);
+    const Figures &figures = run.figures;
     Gistogramma up_chart(nullptr);
     Gistogramma down_chart(nullptr);
     show_periods(up_chart, up, figures.max_up, up_histogram_title);
@@ -51,8 +53,14 @@ QString write_report(const Batch_options &options, const Figures &figures,
     const QList<Report_picture> pictures =
         report_pictures(histogram_pictures(up_chart, down_chart), out.filePath(report_folder_name),
                         options.assignment.gruppa);
+    const Report_run run_data{QCoreApplication::applicationName(),
+                              QCoreApplication::applicationVersion(),
+                              seed,
+                              run.up_periods,
+                              run.down_periods,
+                              run.result.stop == Run_result::Clock_stalled};
     const Report_outcome outcome =
-        assemble_report(details, options.assignment, {figures.t0, figures.tv, figures.kg},
+        assemble_report(details, options.assignment, {figures.t0, figures.tv, figures.kg}, run_data,
                         templates, out.path(), pictures);
     if (outcome.kind == Report_outcome::Kind::Written)
         return out.filePath(report_document_name);

@@ -1,16 +1,23 @@
 #include "report_assembly.h"
 
 #include "logic_scheme.h"
+#include "model/assignment_options.h"
 #include "model/regular_file.h"
 #include "model/text_decoding.h"
+#include "simulation/figure_table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <optional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -51,11 +58,22 @@ QString html_text(const QString &text)
     return text.toHtmlEscaped();
 }
 
+// Where a figure stands in the document's text.
+struct Figure_place
+{
+    const char *key; // of the JSON outputs (figure_table.h)
+    double value;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
 // The document's text, or empty with the fragment that could not be read in
-// `failed` and why in `failure`.
+// `failed` and why in `failure`. places: where the figures were written,
+// before the line ends are made the system's.
 std::optional<QString> report_text(const Report_details &details, const Assignment &a,
                                    const Report_figures &figures, const QString &fragment_dir,
-                                   QString &failed, Read_failure &failure)
+                                   QString &failed, Read_failure &failure,
+                                   QList<Figure_place> &places)
 {
     QString document;
     QTextStream out(&document);
@@ -74,6 +92,19 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     };
     const auto step = [&](const QString &name, const auto &...values) {
         return step_after(QString(), name, values...);
+    };
+    // The figure is the value after the fragment; column: its figure_table's.
+    const auto figure_step = [&](const QString &name, std::string_view column, double value) {
+        const char *key = std::ranges::find(figure_table, column, &Figure_facts::column)->key;
+        if (!step(name))
+            return false;
+        out.flush();
+        Figure_place place{key, value, document.size()};
+        out << value;
+        out.flush();
+        place.end = document.size();
+        places.append(place);
+        return true;
     };
     // The law's name comes before the fragment, its parameters after it.
     const auto law_step = [&](const QString &name, const Law &law) {
@@ -110,18 +141,60 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     ok = ok && step(u"report13_table_end.txt"_s)
          && step(QString::fromUtf8(group_of(a.gruppa).structure_fragment))
          && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
-         && step(u"report16_t0.txt"_s, figures.t0) && step(u"report17_tv.txt"_s, figures.tv)
-         && step(u"report18_kg.txt"_s, figures.kg) && step(u"report19_gist_img.txt"_s)
+         && figure_step(u"report16_t0.txt"_s, "t0", figures.t0)
+         && figure_step(u"report17_tv.txt"_s, "tv", figures.tv)
+         && figure_step(u"report18_kg.txt"_s, "kg", figures.kg) && step(u"report19_gist_img.txt"_s)
          && step(u"report20_source_end.txt"_s);
 
     out.flush();
     if (!ok)
         return std::nullopt;
-#ifdef Q_OS_WIN
-    // As a text file is written there.
-    document.replace(u"\n"_s, u"\r\n"_s);
-#endif
     return document;
+}
+
+// As a text file is written on the system.
+QString system_line_ends(QString text)
+{
+#ifdef Q_OS_WIN
+    text.replace(u"\n"_s, u"\r\n"_s);
+#endif
+    return text;
+}
+
+// How many bytes of report.htm run.json gives before each figure.
+constexpr qsizetype bytes_before_figure = 32;
+
+QByteArray run_data(const Report_details &details, const Assignment &a, const Report_run &run,
+                    const QString &document, const QList<Figure_place> &places)
+{
+    QJsonObject assignment;
+    for (const Option_value &option : assignment_options(a))
+        assignment[option.name] = option.value;
+    QJsonObject figures;
+    for (const Figure_place &place : places) {
+        if (!std::isfinite(place.value)) {
+            figures[QLatin1String(place.key)] = QJsonValue::Null;
+            continue;
+        }
+        const QByteArray before = system_line_ends(document.left(place.start)).toUtf8();
+        figures[QLatin1String(place.key)] = QJsonObject{
+            {"text", document.mid(place.start, place.end - place.start)},
+            {"before_base64", QString::fromLatin1(before.right(bytes_before_figure).toBase64())}};
+    }
+    const QJsonObject root{{"program", run.program},
+                           {"version", run.version},
+                           {"assignment", assignment},
+                           // A string: a 64-bit seed does not survive a JSON reader's doubles.
+                           {"seed", QString::number(run.seed)},
+                           {"figures", figures},
+                           {"up_periods", double(run.up_periods)},
+                           {"down_periods", double(run.down_periods)},
+                           {"cut_short", run.cut_short},
+                           {"report", QJsonObject{{"student", details.fio},
+                                                  {"teacher", details.prepod},
+                                                  {"variant", details.variant},
+                                                  {"year", details.year}}}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 } // namespace
@@ -170,8 +243,9 @@ QString failure_reason_text(const Report_outcome &outcome)
 }
 
 Report_outcome assemble_report(const Report_details &details, const Assignment &a,
-                               const Report_figures &figures, const QString &fragment_dir,
-                               const QString &output_dir, const QList<Report_picture> &pictures,
+                               const Report_figures &figures, const Report_run &run,
+                               const QString &fragment_dir, const QString &output_dir,
+                               const QList<Report_picture> &pictures,
                                const File_set_writer::Fault &fault,
                                std::chrono::milliseconds lock_wait)
 {
@@ -180,19 +254,21 @@ Report_outcome assemble_report(const Report_details &details, const Assignment &
         return {Report_outcome::Kind::Open_error, report_document_name, {}};
     QString failed;
     Read_failure failure;
+    QList<Figure_place> places;
     const std::optional<QString> document =
-        report_text(details, a, figures, fragment_dir, failed, failure);
+        report_text(details, a, figures, fragment_dir, failed, failure, places);
     // The fragment's name says enough, but for one past the limit.
     if (!document && failure.error == EFBIG)
         return {Report_outcome::Kind::Read_error, failed, failure.reason, failure.error};
     if (!document)
         return {Report_outcome::Kind::Read_error, failed, {}};
 
-    // The pictures go in place first, the document last.
+    // The pictures and the run's data go in place first, the document last.
     File_set_writer writer(folder, fault, lock_wait);
     for (const Report_picture &picture : pictures)
         writer.add_png(picture.name, picture.image);
-    writer.add(QFileInfo(report_document_name).fileName(), document->toUtf8());
+    writer.add(run_data_name, run_data(details, a, run, *document, places));
+    writer.add(QFileInfo(report_document_name).fileName(), system_line_ends(*document).toUtf8());
     if (const std::optional<File_set_writer::Failure> failure = writer.commit()) {
         if (failure->busy)
             return {Report_outcome::Kind::Busy, report_folder_name, failure->reason, 0};

@@ -28,6 +28,21 @@ struct Report_figures
     double kg = 0.0;
 };
 
+// What run.json, beside the report, says of the run: enough for the batch
+// command to repeat it, `homework-batch <assignment> --seed S`.
+struct Report_run
+{
+    QString program; // the program that made the run, and its version
+    QString version;
+    std::uint64_t seed = 0; // of the stream the run drew from
+    std::int64_t up_periods = 0;
+    std::int64_t down_periods = 0;
+    bool cut_short = false; // stopped before the test time: the clock stalled
+};
+
+// The file beside the report.
+inline const QString run_data_name = QStringLiteral("run.json");
+
 struct Report_outcome
 {
     // Busy: another program held the report folder for all of the wait.
@@ -57,11 +72,18 @@ inline const QString report_folder_name = QStringLiteral("report");
 inline const QString report_document_name = QStringLiteral("report/report.htm");
 
 // Writes output_dir/report/report.htm from the fragments in fragment_dir,
-// with the pictures beside it, all or nothing: on any failure the earlier
-// report and pictures stay as they were. The report folder must exist; it is
-// not created. fault and lock_wait: see File_set_writer.
+// with the pictures and run.json beside it, all or nothing: on any failure
+// the earlier report, pictures and run data stay as they were. The report
+// folder must exist; it is not created. fault and lock_wait: see
+// File_set_writer.
+//
+// run.json holds the program and its version, the assignment by the batch
+// command's option names, the seed, each figure as the report prints it
+// with the 32 bytes of report.htm before it (base64), the period counts,
+// whether the run was cut short, and the report's fields; nothing that
+// changes between two reports of one run.
 Report_outcome assemble_report(
     const Report_details &details, const Assignment &assignment, const Report_figures &figures,
-    const QString &fragment_dir, const QString &output_dir,
+    const Report_run &run, const QString &fragment_dir, const QString &output_dir,
     const QList<Report_picture> &pictures = {}, const File_set_writer::Fault &fault = {},
     std::chrono::milliseconds lock_wait = File_set_writer::default_lock_wait);

@@ -264,7 +264,7 @@ void Tst_batch_command::report_ignores_the_inherited_platform()
     QCOMPARE(command.err, QString());
     const QDir report(QDir(work.path()).filePath("report"));
     QCOMPARE(report.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm", "run.json"}));
     QVERIFY(QFile(report.filePath("report.htm")).size() > 0);
     QCOMPARE(QImage(report.filePath("1.png")).size(), QSize(700, 420));
 }
@@ -287,7 +287,7 @@ void Tst_batch_command::report_from_an_empty_folder_uses_the_builtin_fragments()
     QCOMPARE(command.err, QString());
     const QDir report(QDir(work.path()).filePath("report"));
     QCOMPARE(report.entryList(QDir::Files, QDir::Name),
-             (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+             (QStringList{"1.png", "2.png", "logic3.png", "report.htm", "run.json"}));
     // Only the report was written: no fragments were copied here.
     QCOMPARE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"report"});
@@ -325,7 +325,7 @@ void Tst_batch_command::report_waits_for_another_writer()
     QCOMPARE(command.err, QString());
     QCOMPARE(
         QDir(report).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-        (QStringList{"1.png", "2.png", "logic3.png", "report.htm"}));
+        (QStringList{"1.png", "2.png", "logic3.png", "report.htm", "run.json"}));
 }
 
 void Tst_batch_command::report_while_another_program_writes_one_fails()
@@ -402,7 +402,8 @@ void Tst_batch_command::report_after_a_killed_one_leaves_its_own_whole_set()
     const qint64 report_ms = std::max<qint64>(timer.elapsed(), 10);
     const QMap<QString, QByteArray> own_set =
         folder_state(QDir(reference.path()).filePath("report"));
-    QCOMPARE(own_set.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
+    QCOMPARE(own_set.keys(),
+             (QStringList{"1.png", "2.png", "logic1.png", "report.htm", "run.json"}));
 
     // Killed at random moments, mostly late, where the files are written and
     // swapped; by SIGKILL or SIGTERM (Ctrl-C's SIGINT ends it as SIGTERM does).

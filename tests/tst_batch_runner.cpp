@@ -1,7 +1,9 @@
+#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "fixtures/folder_state.h"
 #include "fixtures/report_fragments.h"
 #include "model/Random_stream.h"
+#include "model/groups.h"
 #include "model/random_source.h"
 #include "simulation/System_model.h"
 #include "simulation/expected_events.h"
@@ -99,6 +101,8 @@ private slots:
     void results_are_the_same_with_progress_told();
     void expected_seconds_count_the_rounds_of_runs();
     void report_is_the_same_on_any_number_of_threads();
+    void run_data_repeats_the_report_data();
+    void run_data_repeats_the_report();
     void progress_is_told_on_the_calling_thread();
     void assignment_reaches_the_store_as_the_main_window_writes_it();
     void liambda_is_printed_as_entered();
@@ -266,8 +270,76 @@ void Tst_batch_runner::report_is_the_same_on_any_number_of_threads()
     QCOMPARE(batch(options + QStringList{"--report", one.path(), "--threads", "1"}).exit_code, 0);
     QCOMPARE(batch(options + QStringList{"--report", eight.path(), "--threads", "8"}).exit_code, 0);
     const QMap<QString, QByteArray> report = folder_state(QDir(one.path()).filePath("report"));
-    QCOMPARE(report.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
+    QCOMPARE(report.keys(),
+             (QStringList{"1.png", "2.png", "logic2.png", "report.htm", "run.json"}));
     QCOMPARE(folder_state(QDir(eight.path()).filePath("report")), report);
+}
+
+void Tst_batch_runner::run_data_repeats_the_report_data()
+{
+    QTest::addColumn<QStringList>("assignment");
+    QTest::newRow("exponential laws, rates of 10^-5 1/h")
+        << QStringList{"--failure-lambda", "3.7", "--repair-lambda", "12.345", "--time", "4"};
+    QTest::newRow("Weibull and normal laws")
+        << QStringList{"--group",        "1",   "--failure-law", "weibull", "--failure-nu", "1.7",
+                       "--failure-t1",   "900", "--repair-law",  "norm",    "--repair-t1",  "30",
+                       "--repair-sigma", "7",   "--time",        "4"};
+    QTest::newRow("the group of fixed laws")
+        << long_run_assignment(2).mid(0, 16) + QStringList{"--time", "4"};
+}
+
+// run.json's assignment, read back as a table's row is, is the one the
+// report was made of as far as its laws read it, and with its seed the
+// command writes the same report.
+void Tst_batch_runner::run_data_repeats_the_report()
+{
+    QFETCH(QStringList, assignment);
+    QTemporaryDir fragments;
+    QTemporaryDir first;
+    QTemporaryDir again;
+    write_fragments(fragments.path());
+    const QStringList report_fields{"--student", "Иванов И. И.", "--variant",
+                                    "7",         "--templates",  fragments.path()};
+    const Batch_outcome written =
+        batch(assignment + report_fields
+              + QStringList{"--seed", "123456789012345", "--report", first.path()});
+    QVERIFY2(written.exit_code == 0, qPrintable(written.err));
+    QFile file(QDir(first.path()).filePath("report/run.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(data["seed"].toString(), "123456789012345");
+    QCOMPARE(data["report"].toObject()["student"].toString(), "Иванов И. И.");
+
+    QList<Option_value> values;
+    QStringList repeated;
+    const QJsonObject options = data["assignment"].toObject();
+    for (auto option = options.begin(); option != options.end(); ++option) {
+        values.append({option.key(), option.value().toString()});
+        repeated << "--" + option.key() << option.value().toString();
+    }
+    Batch_options read;
+    QString expected;
+    QCOMPARE(read_option_values(values, read, expected), -1);
+    const Assignment given =
+        parse_batch_options(QStringList{"homework-batch"} + assignment).options.assignment;
+    QCOMPARE(read.assignment.gruppa, given.gruppa);
+    QCOMPARE(read.assignment.test_time, given.test_time);
+    for (const Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
+        if (chooses_law(given.gruppa, stage))
+            QCOMPARE(read.assignment.kinds[stage], given.kinds[stage]);
+        for (const Input &input : parameter_inputs) {
+            if (input.stage == stage && stage_reads(given, stage, input.field))
+                QCOMPARE(read.assignment.params[stage].*stage_member(input.field),
+                         given.params[stage].*stage_member(input.field));
+        }
+    }
+
+    QCOMPARE(batch(repeated + report_fields
+                   + QStringList{"--seed", data["seed"].toString(), "--report", again.path()})
+                 .exit_code,
+             0);
+    QCOMPARE(folder_state(QDir(again.path()).filePath("report")),
+             folder_state(QDir(first.path()).filePath("report")));
 }
 
 void Tst_batch_runner::progress_is_told_on_the_calling_thread()
@@ -671,7 +743,8 @@ void Tst_batch_runner::read_only_pictures_of_an_earlier_run_are_replaced()
     QCOMPARE(report_of_seed("3", out.path(), fragments.path()), QString());
     const QDir report(QDir(out.path()).filePath("report"));
     const QMap<QString, QByteArray> before = folder_state(report.path());
-    QCOMPARE(before.keys(), (QStringList{"1.png", "2.png", "logic1.png", "report.htm"}));
+    QCOMPARE(before.keys(),
+             (QStringList{"1.png", "2.png", "logic1.png", "report.htm", "run.json"}));
     for (const char *picture : {"1.png", "2.png", "logic1.png"})
         QVERIFY(QFile::setPermissions(report.filePath(picture),
                                       QFileDevice::ReadOwner | QFileDevice::ReadUser
@@ -699,7 +772,7 @@ void Tst_batch_runner::teachers_structure_picture_is_kept()
         {"--seed", "3", "--group", "1", "--report", out.path(), "--templates", fragments.path()});
     QCOMPARE(outcome.exit_code, 0);
     const QMap<QString, QByteArray> after = folder_state(report.path());
-    QCOMPARE(after.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm"}));
+    QCOMPARE(after.keys(), (QStringList{"1.png", "2.png", "logic2.png", "report.htm", "run.json"}));
     QCOMPARE(after.value("logic2.png"), "the teacher's picture");
     QVERIFY(after.value("report.htm").contains("logic2.png"));
 }

@@ -1,3 +1,4 @@
+#include "Batch_runner.h"
 #include "Dialog_report.h"
 #include "File_set_writer.h"
 #include "Form_grafiki.h"
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -190,6 +194,7 @@ private slots:
     void closing_writes_nothing_data();
     void closing_writes_nothing();
     void ok_writes_the_report();
+    void the_run_data_repeats_the_run();
     void teachers_structure_picture_is_kept();
     void failures_data();
     void failures();
@@ -382,6 +387,41 @@ void Tst_dialog_report::closing_writes_nothing()
     QCOMPARE(files_in(work->filePath(u"report"_s)), QStringList());
 }
 
+// The report's run.json names the run shown, though the main window's
+// inputs changed since, and the batch command repeats it from its seed to
+// the figures the report prints.
+void Tst_dialog_report::the_run_data_repeats_the_run()
+{
+    set_gruppa(2);
+    const Dialog_use use = use_dialog(*results, [](QDialog *dialog) { press_ok(dialog); });
+    QVERIFY(use.box.shown);
+    QCOMPARE(use.box.icon, QMessageBox::Information);
+
+    QFile file(QDir(work->filePath(u"report"_s)).filePath(u"run.json"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(data[u"seed"_s].toString(), QString::number(results->shown_run().seed));
+    const QJsonObject assignment = data[u"assignment"_s].toObject();
+    QCOMPARE(assignment[u"group"_s].toString(), u"ЛК7-101"_s);
+    QStringList arguments{u"homework-batch"_s, u"--json"_s, u"--seed"_s,
+                          data[u"seed"_s].toString()};
+    for (auto option = assignment.begin(); option != assignment.end(); ++option)
+        arguments << u"--"_s + option.key() << option.value().toString();
+    const Batch_outcome repeated = run_batch(arguments);
+    QCOMPARE(repeated.exit_code, 0);
+    const QJsonObject run =
+        QJsonDocument::fromJson(repeated.out.toUtf8()).object()[u"runs"_s].toArray()[0].toObject();
+    const QJsonObject figures = data[u"figures"_s].toObject();
+    for (const char *key : {"availability", "mean_time_to_failure", "mean_time_to_repair"}) {
+        const QString printed = figures[QLatin1StringView(key)].toObject()[u"text"_s].toString();
+        QCOMPARE(QString::number(run[QLatin1StringView(key)].toDouble(), 'g', 6), printed);
+    }
+    QCOMPARE(figures[u"mean_time_to_failure"_s].toObject()[u"text"_s].toString(),
+             results->findChild<QLabel *>(u"label_do_otkaza"_s)->text());
+    QCOMPARE(data[u"up_periods"_s].toInteger(), run[u"up_periods"_s].toInteger());
+    QCOMPARE(data[u"down_periods"_s].toInteger(), run[u"down_periods"_s].toInteger());
+}
+
 void Tst_dialog_report::ok_writes_the_report()
 {
     const Dialog_use use = use_dialog(*results, [](QDialog *dialog) {
@@ -404,8 +444,8 @@ void Tst_dialog_report::ok_writes_the_report()
     QVERIFY(!QFileInfo::exists(work_folder()));
 
     const QString report = work->filePath(u"report"_s);
-    QCOMPARE(files_in(report),
-             (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(files_in(report), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s,
+                                            u"report.htm"_s, u"run.json"_s}));
     QFile file(QDir(report).filePath(u"report.htm"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(with_newlines(file.readAll()));
@@ -455,7 +495,8 @@ void Tst_dialog_report::teachers_structure_picture_is_kept()
     const Dialog_use use = use_dialog(*results, press_ok);
     QCOMPARE(use.box.icon, QMessageBox::Information);
     const QMap<QString, QByteArray> after = folder_state(work->filePath(u"report"_s));
-    QCOMPARE(after.keys(), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(after.keys(), (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s,
+                                        u"run.json"_s}));
     QCOMPARE(after.value(u"logic1.png"_s), bytes);
 }
 
@@ -599,8 +640,9 @@ void Tst_dialog_report::report_outside_a_prepared_folder_goes_to_the_work_folder
     QCOMPARE(entries_of(own), expected);
     QCOMPARE(read_text(QDir(own).filePath(u"report5_zadanie.txt"_s)),
              read_text(QDir(templates).filePath(u"report5_zadanie.txt"_s)));
-    QCOMPARE(files_in(QDir(own).filePath(u"report"_s)),
-             (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s}));
+    QCOMPARE(
+        files_in(QDir(own).filePath(u"report"_s)),
+        (QStringList{u"1.png"_s, u"2.png"_s, u"logic1.png"_s, u"report.htm"_s, u"run.json"_s}));
     const QString html = read_text(document);
     QVERIFY(html.startsWith(u"<!DOCTYPE html>"_s));
     QVERIFY(html.contains(u"<img src=\"logic1.png\""_s));

@@ -9,9 +9,12 @@
 #include "fixtures/on_screen.h"
 #include "model/Assignment.h"
 #include "model/Task_params.h"
+#include "model/assignment_options.h"
 #include "model/exact_values.h"
+#include "model/inputs.h"
 #include "model/random_source.h"
 #include "screen_fit.h"
+#include "simulation/Background_run.h"
 #include "simulation/Figures.h"
 #include "simulation/System_model.h"
 #include "simulation/figure_table.h"
@@ -159,6 +162,7 @@ private slots:
     void escape_closes_the_window_data();
     void escape_closes_the_window();
     void theory_box_is_named();
+    void the_panel_names_the_runs_seed();
 
 private:
     QString label(const char *name) const { return window->findChild<QLabel *>(name)->text(); }
@@ -294,15 +298,16 @@ void Tst_form_grafiki::recalculation_is_a_new_run()
     const QString second = label("label_do_otkaza");
     QVERIFY(first != second);
 
-    // The second press is the second run of the same sequence.
+    // Each press is a run of a stream of its own, from the second seed of
+    // the program's sequence for the second: the batch command's run of that seed.
     random_source::seed(42);
+    draw_run_seed();
+    const std::uint64_t seed = draw_run_seed();
+    QCOMPARE(window->shown_run().seed, seed);
     System_model model;
     QList<Interval> elem, up, down;
-    model.run(elem, up, down);
-    elem.clear();
-    up.clear();
-    down.clear();
-    model.run(elem, up, down);
+    Random_stream stream(seed);
+    model.run(Assignment::from_store(), elem, up, down, System_model::max_events, &stream);
     const Figures expected = compute_figures(up, down);
     QCOMPARE(second, QString::number(expected.t0, 'g', 6));
     QCOMPARE(label("label_vosst"), QString::number(expected.tv, 'g', 6));
@@ -422,10 +427,11 @@ void Tst_form_grafiki::charts_share_the_run_records()
     window->drawGrafiki();
     const std::size_t after = *heap_in_use();
 
-    random_source::seed(3);
     System_model model;
     QList<Interval> elem, up, down;
-    const Run_result same_run = model.run(elem, up, down);
+    Random_stream stream(window->shown_run().seed);
+    const Run_result same_run =
+        model.run(Assignment::from_store(), elem, up, down, System_model::max_events, &stream);
     QVERIFY(same_run.events > 1'000'000);
     const double held = after > before ? double(after - before) : 0.0;
     const double per_event = held / double(same_run.events);
@@ -457,10 +463,11 @@ void Tst_form_grafiki::run_past_the_budget_shows_its_beginning()
     QTRY_VERIFY(answer.answered());
     const QString shown = answer.answered()->text;
 
-    random_source::seed(3);
     System_model model;
     QList<Interval> elem, up, down;
-    const Run_result same_run = model.run(elem, up, down);
+    Random_stream stream(window->shown_run().seed);
+    const Run_result same_run =
+        model.run(Assignment::from_store(), elem, up, down, System_model::max_events, &stream);
     QVERIFY(same_run.records_cut());
     QCOMPARE(same_run.stopped_at, 1e6);
     QCOMPARE(shown, run_warning(same_run));
@@ -746,6 +753,27 @@ void Tst_form_grafiki::theory_box_is_named()
     QCOMPARE(box->accessibleName(), "Показать теоретические значения");
     for (const char *part : {"коэффициента готовности Кг", "Т0", "Тв (ч)"})
         QVERIFY2(box->toolTip().contains(part), part);
+}
+
+// Ticked, the panel gives the run's seed and the command that repeats the run.
+void Tst_form_grafiki::the_panel_names_the_runs_seed()
+{
+    // As the boxes give them: 100 and 1000 in units of 10^-5 1/h.
+    set_exponential(1e4, 100 * liambda_unit, 1000 * liambda_unit);
+    random_source::seed(77);
+    click("pushButton_recalculate");
+    QVERIFY(!shown("label_theory_seed"));
+    theory_box()->setChecked(true);
+    QVERIFY(shown("label_theory_seed"));
+    const std::uint64_t seed = window->shown_run().seed;
+    random_source::seed(77);
+    QCOMPARE(seed, draw_run_seed());
+    const QString text = label("label_theory_seed");
+    QVERIFY2(text.startsWith(QString("Зерно прогона: %1.").arg(seed)), qPrintable(text));
+    QVERIFY2(text.endsWith(batch_command(Assignment::from_store(), seed)), qPrintable(text));
+    QVERIFY2(text.contains(
+                 QString("--failure-lambda 100 --repair-lambda 1000 --time 4 --seed %1").arg(seed)),
+             qPrintable(text));
 }
 
 QTEST_MAIN(Tst_form_grafiki)

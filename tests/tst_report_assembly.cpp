@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QStringConverter>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Dist_kind)
 Q_DECLARE_METATYPE(File_set_writer::Step)
+Q_DECLARE_METATYPE(Report_figures)
 
 namespace {
 
@@ -71,6 +74,7 @@ const QMap<QString, QByteArray> earlier_report = {
     {u"1.png"_s, "earlier picture 1"},
     {u"2.png"_s, "earlier picture 2"},
     {u"report.htm"_s, "an earlier report"},
+    {u"run.json"_s, "the earlier run's data"},
 };
 
 QList<Report_picture> new_pictures()
@@ -164,6 +168,9 @@ private slots:
     void missing_fragment_leaves_the_earlier_report();
     void fragment_folder_that_does_not_exist_leaves_the_earlier_report();
     void pictures_are_written_beside_the_document();
+    void run_data_says_what_the_report_prints_data();
+    void run_data_says_what_the_report_prints();
+    void a_report_written_again_is_the_same();
     void failed_write_leaves_the_earlier_report_data();
     void failed_write_leaves_the_earlier_report();
     void failed_write_names_its_reason_data();
@@ -178,7 +185,7 @@ private:
     Report_outcome assemble(const Report_details &d, const Assignment &a, const Report_figures &f,
                             const QList<Report_picture> &pictures = {})
     {
-        return assemble_report(d, a, f, fragments->path(), output->path(), pictures);
+        return assemble_report(d, a, f, Report_run{}, fragments->path(), output->path(), pictures);
     }
     void put_earlier_report()
     {
@@ -478,8 +485,9 @@ void Tst_report_assembly::missing_fragment_leaves_the_earlier_report()
 void Tst_report_assembly::fragment_folder_that_does_not_exist_leaves_the_earlier_report()
 {
     put_earlier_report();
-    const Report_outcome outcome = assemble_report(
-        details(), assignment(0), figures, fragments->filePath(u"templtaes"_s), output->path());
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(0), figures, Report_run{},
+                        fragments->filePath(u"templtaes"_s), output->path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Read_error);
     QCOMPARE(outcome.file, u"report1_variant.txt"_s);
     QCOMPARE(folder_state(output->filePath(u"report"_s)), earlier_report);
@@ -491,12 +499,84 @@ void Tst_report_assembly::pictures_are_written_beside_the_document()
     QCOMPARE(assemble(details(), assignment(0), figures, new_pictures()).kind,
              Report_outcome::Kind::Written);
     QCOMPARE(folder_state(output->filePath(u"report"_s)).keys(),
-             (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s}));
+             (QStringList{u"1.png"_s, u"2.png"_s, u"report.htm"_s, u"run.json"_s}));
     QCOMPARE(read_file(document_path()), group0_document.toUtf8());
     const QImage up(output->filePath(u"report/1.png"_s));
     QCOMPARE(up.size(), QSize(7, 4));
     QCOMPARE(up.pixelColor(3, 2), QColor(Qt::green));
     QCOMPARE(QImage(output->filePath(u"report/2.png"_s)).pixelColor(0, 0), QColor(Qt::red));
+}
+
+void Tst_report_assembly::run_data_says_what_the_report_prints_data()
+{
+    QTest::addColumn<Report_figures>("shown");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("every figure") << figures << QStringList{u"0.993361"_s, u"1234.5"_s, u"8.25"_s};
+    QTest::newRow("no repair") << Report_figures{5e4, qQNaN(), 1}
+                               << QStringList{u"1"_s, u"50000"_s, QString()};
+}
+
+// Each figure as the document prints it, the 32 bytes before it in the file
+// leading to it, the run and the report's fields; an undefined figure null.
+void Tst_report_assembly::run_data_says_what_the_report_prints()
+{
+    QFETCH(Report_figures, shown);
+    QFETCH(QStringList, texts);
+    const Report_run run{u"homework"_s, u"1.0"_s, 18446744073709551615ULL, 12, 11, true};
+    const Report_outcome outcome =
+        assemble_report(details(), assignment(1), shown, run, fragments->path(), output->path());
+    QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
+    QFile document(document_path());
+    QVERIFY(document.open(QIODevice::ReadOnly));
+    const QByteArray html = document.readAll();
+    QFile file(output->filePath(u"report/run.json"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+
+    QCOMPARE(data[u"program"_s].toString(), u"homework"_s);
+    QCOMPARE(data[u"version"_s].toString(), u"1.0"_s);
+    QCOMPARE(data[u"seed"_s].toString(), u"18446744073709551615"_s);
+    QCOMPARE(data[u"up_periods"_s].toInteger(), 12);
+    QCOMPARE(data[u"down_periods"_s].toInteger(), 11);
+    QCOMPARE(data[u"cut_short"_s].toBool(), true);
+    const QJsonObject fields = data[u"report"_s].toObject();
+    QCOMPARE(fields[u"student"_s].toString(), details().fio);
+    QCOMPARE(fields[u"teacher"_s].toString(), details().prepod);
+    QCOMPARE(fields[u"variant"_s].toInt(), int(details().variant));
+    QCOMPARE(fields[u"year"_s].toInt(), details().year);
+    QCOMPARE(data[u"assignment"_s].toObject()[u"group"_s].toString(), u"ЛК7-102"_s);
+
+    const QJsonObject printed = data[u"figures"_s].toObject();
+    const char *const keys[] = {"availability", "mean_time_to_failure", "mean_time_to_repair"};
+    for (int k = 0; k < 3; ++k) {
+        const QJsonValue figure = printed[QLatin1StringView(keys[k])];
+        if (texts[k].isEmpty()) {
+            QVERIFY(figure.isNull());
+            continue;
+        }
+        QCOMPARE(figure[u"text"_s].toString(), texts[k]);
+        const QByteArray before =
+            QByteArray::fromBase64(figure[u"before_base64"_s].toString().toLatin1());
+        QCOMPARE(before.size(), 32);
+        QVERIFY2(html.contains(before + texts[k].toUtf8()), keys[k]);
+    }
+}
+
+// Nothing of the moment it is written: two reports of one run are the same bytes.
+void Tst_report_assembly::a_report_written_again_is_the_same()
+{
+    const Report_run run{u"homework"_s, u"1.0"_s, 7, 3, 2, false};
+    QCOMPARE(
+        assemble_report(details(), assignment(0), figures, run, fragments->path(), output->path())
+            .kind,
+        Report_outcome::Kind::Written);
+    const QMap<QString, QByteArray> first = folder_state(output->filePath(u"report"_s));
+    QTest::qWait(1100);
+    QCOMPARE(
+        assemble_report(details(), assignment(0), figures, run, fragments->path(), output->path())
+            .kind,
+        Report_outcome::Kind::Written);
+    QCOMPARE(folder_state(output->filePath(u"report"_s)), first);
 }
 
 void Tst_report_assembly::failed_write_leaves_the_earlier_report_data()
@@ -513,6 +593,8 @@ void Tst_report_assembly::failed_write_leaves_the_earlier_report_data()
     for (const auto &[step, tag] : steps)
         for (const QString &file : {u"1.png"_s, u"2.png"_s, u"report.htm"_s})
             QTest::addRow("%s %s", tag, qPrintable(file)) << step << file;
+    for (const auto &[step, tag] : steps)
+        QTest::addRow("%s run.json", tag) << step << u"run.json"_s;
 }
 
 void Tst_report_assembly::failed_write_leaves_the_earlier_report()
@@ -520,11 +602,11 @@ void Tst_report_assembly::failed_write_leaves_the_earlier_report()
     QFETCH(File_set_writer::Step, step);
     QFETCH(QString, file);
     put_earlier_report();
-    const Report_outcome outcome =
-        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(),
-                        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
-                            return at == step && name == file ? EIO : 0;
-                        });
+    const Report_outcome outcome = assemble_report(
+        details(), assignment(0), figures, Report_run{}, fragments->path(), output->path(),
+        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
+            return at == step && name == file ? EIO : 0;
+        });
     QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
     QCOMPARE(outcome.file, u"report/"_s + file);
     QVERIFY(!outcome.reason.isEmpty());
@@ -554,11 +636,11 @@ void Tst_report_assembly::failed_write_names_its_reason()
     QFETCH(int, error);
     QFETCH(QString, reason);
     put_earlier_report();
-    const Report_outcome outcome =
-        assemble_report(details(), assignment(0), figures, fragments->path(), output->path(),
-                        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
-                            return at == step && name == u"report.htm"_s ? error : 0;
-                        });
+    const Report_outcome outcome = assemble_report(
+        details(), assignment(0), figures, Report_run{}, fragments->path(), output->path(),
+        new_pictures(), [&](File_set_writer::Step at, const QString &name) {
+            return at == step && name == u"report.htm"_s ? error : 0;
+        });
     QCOMPARE(outcome.kind, Report_outcome::Kind::Write_error);
     QCOMPARE(outcome.file, u"report/report.htm"_s);
     QCOMPARE(outcome.error, error);

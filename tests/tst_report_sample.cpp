@@ -132,9 +132,9 @@ void Tst_report_sample::sample_report()
     const bool saved = results.save_chart_images();
     QVERIFY(QDir::setCurrent(previous));
     QVERIFY(saved);
-    const Report_outcome outcome =
-        assemble_report({u"Петров П. П."_s, 17, u"Вельдамов"_s, 2024}, Assignment::from_store(),
-                        {results.t0, results.tv, results.kg}, dir.path(), dir.path());
+    const Report_outcome outcome = assemble_report(
+        {u"Петров П. П."_s, 17, u"Вельдамов"_s, 2024}, Assignment::from_store(),
+        {results.t0, results.tv, results.kg}, results.shown_run(), dir.path(), dir.path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
 
     QFile file(work.filePath(u"report/report.htm"_s));

@@ -152,14 +152,10 @@ void Tst_results_background::run_by_expected_time()
 
     QVERIFY(window->findChild<QLabel *>("label_do_otkaza")->text() != before);
     QCOMPARE(off_gui_thread, 0);
-    if (mode == Run_mode::Background) {
-        // Only the seed of the run's own stream.
-        QCOMPARE(draws, 5);
-        QCOMPARE(under_wait_cursor, 0);
-    } else {
-        QVERIFY(draws > 200'000);
-        QCOMPARE(under_wait_cursor, mode == Run_mode::Wait_cursor ? draws : 0);
-    }
+    // Only the seed of the run's own stream, in every mode: a run draws from
+    // that stream, so the batch command repeats it.
+    QCOMPARE(draws, 5);
+    QCOMPARE(under_wait_cursor, mode == Run_mode::Wait_cursor ? draws : 0);
 }
 
 void Tst_results_background::background_run_shows_the_run_of_its_seed()
@@ -179,17 +175,16 @@ void Tst_results_background::background_run_shows_the_run_of_its_seed()
     QVERIFY(Shown(*window) == before);
     QTRY_VERIFY_WITH_TIMEOUT(!progress, run_timeout_ms);
 
-    // A window that runs at once from the program's sequence seeded as the
-    // run's stream was: the sequence draws what the stream does.
-    random_source::seed(21);
-    const std::uint64_t seed = draw_run_seed();
+    // A window that runs at once from the same seed of the program's
+    // sequence: a run in the foreground draws from its seed's stream too.
     Form_grafiki same;
     same.show();
     QVERIFY(QTest::qWaitForWindowExposed(&same));
     same.resize(window->size());
     QTRY_COMPARE(same.diagramma_frame()->size(), window->diagramma_frame()->size());
-    random_source::seed(seed);
+    random_source::seed(21);
     same.drawGrafiki();
+    QCOMPARE(same.shown_run().seed, window->shown_run().seed);
 
     QCOMPARE(bits_of(window->t0), bits_of(same.t0));
     QCOMPARE(bits_of(window->tv), bits_of(same.tv));

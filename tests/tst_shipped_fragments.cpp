@@ -72,7 +72,7 @@ void Tst_shipped_fragments::report_without_the_marks()
     QVERIFY(output.isValid() && QDir(output.path()).mkdir(u"report"_s));
     const Report_outcome outcome =
         assemble_report({u"Иванов И. И."_s, 7, u"Вельдамов"_s, 2013}, Assignment::of_group(gruppa),
-                        {1234.5, 8.25, 0.993361}, templates, output.path());
+                        {1234.5, 8.25, 0.993361}, Report_run{}, templates, output.path());
     QCOMPARE(outcome.kind, Report_outcome::Kind::Written);
 
     const QByteArray document =

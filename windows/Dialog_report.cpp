@@ -67,12 +67,13 @@ void Dialog_report::report()
     if (place.own)
         outcome = prepare_work_folder(place.output);
     if (outcome.kind == Report_outcome::Kind::Written) {
-        const Assignment assignment = Assignment::from_store();
+        // The run shown, though the main window's inputs may have changed since.
+        const Assignment assignment = results->shown_assignment();
         const QList<Report_picture> pictures =
             report_pictures(results->chart_pictures(),
                             QDir(place.output).filePath(report_folder_name), assignment.gruppa);
         outcome = assemble_report(details, assignment, {results->t0, results->tv, results->kg},
-                                  place.fragments, place.output, pictures);
+                                  results->shown_run(), place.fragments, place.output, pictures);
     }
     // The user did not choose the working folder: its files are named in full.
     const QString file = QDir::toNativeSeparators(

@@ -10,6 +10,7 @@
 #include "Gistogramma.h"
 #include "Grafik_frame.h"
 #include "model/Task_params.h"
+#include "model/assignment_options.h"
 #include "model/exact_values.h"
 #include "report_assembly.h"
 #include "simulation/Background_run.h"
@@ -133,15 +134,21 @@ void Form_grafiki::drawGrafiki()
     std::optional<Wait_cursor> wait;
     if (mode == Run_mode::Wait_cursor)
         wait.emplace();
-    const Run_result result = model->run(assignment, elem_intervals, up_intervals, down_intervals);
+    // Every run draws from a stream of its own seed, so the batch command
+    // repeats it.
+    const std::uint64_t seed = draw_run_seed();
+    Random_stream stream(seed);
+    const Run_result result = model->run(assignment, elem_intervals, up_intervals, down_intervals,
+                                         System_model::max_events, &stream);
     wait.reset();
-    show_run(result, elem_intervals, up_intervals, down_intervals, assignment);
+    show_run(result, elem_intervals, up_intervals, down_intervals, assignment, seed);
 }
 
 void Form_grafiki::start_background_run(const Assignment &assignment)
 {
     background_assignment = assignment;
-    background = std::make_unique<Background_run>(assignment, draw_run_seed(), [this] {
+    background_seed = draw_run_seed();
+    background = std::make_unique<Background_run>(assignment, background_seed, [this] {
         QMetaObject::invokeMethod(this, &Form_grafiki::end_background_run, Qt::QueuedConnection);
     });
 
@@ -183,13 +190,25 @@ void Form_grafiki::end_background_run()
     progress_dialog = nullptr;
     progress_bar = nullptr;
     if (outcome.result.stop != Run_result::Cancelled)
-        show_run(outcome.result, outcome.elem, outcome.up, outcome.down, background_assignment);
+        show_run(outcome.result, outcome.elem, outcome.up, outcome.down, background_assignment,
+                 background_seed);
 }
 
 void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &elem_intervals,
                             const QList<Interval> &up_intervals,
-                            const QList<Interval> &down_intervals, const Assignment &assignment)
+                            const QList<Interval> &down_intervals, const Assignment &assignment,
+                            std::uint64_t seed)
 {
+    shown_run_data = {QCoreApplication::applicationName(),
+                      QCoreApplication::applicationVersion(),
+                      seed,
+                      result.periods.up_periods,
+                      result.periods.down_periods,
+                      result.stop == Run_result::Clock_stalled};
+    ui->label_theory_seed->setText(
+        QStringLiteral("Зерно прогона: %1. Тот же прогон даёт команда: %2")
+            .arg(QString::number(seed), batch_command(assignment, seed)));
+    ui->label_theory_seed->setVisible(ui->checkBox_theory->isChecked());
     // The labels give the whole run's figures; the charts show and scale the
     // records it kept, which past the record budget are its beginning only.
     const Figures figures = result.figures();
@@ -346,6 +365,7 @@ void Form_grafiki::show_theory(bool shown)
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
     ui->label_theory_comparison->setVisible(shown);
+    ui->label_theory_seed->setVisible(shown && !ui->label_theory_seed->text().isEmpty());
     if (shown)
         show_comparison();
     else
@@ -360,6 +380,11 @@ void Form_grafiki::show_theory(bool shown)
                        - ui->scrollArea_charts->viewport()->height();
     if (hidden > 0)
         keep_on_screen(size() + QSize(0, hidden));
+}
+
+Assignment Form_grafiki::shown_assignment() const
+{
+    return judged_assignment.value_or(Assignment::from_store());
 }
 
 QList<Report_picture> Form_grafiki::chart_pictures() const

@@ -2,6 +2,7 @@
 
 #include "model/Assignment.h"
 #include "model/Interval.h"
+#include "report_assembly.h"
 #include "report_pictures.h"
 #include "simulation/run_mode.h"
 
@@ -63,6 +64,10 @@ public:
     double kg = 0.0;
     double t0 = 0.0;
     double tv = 0.0;
+    // The assignment of the run shown (the store's before the first run)
+    // and what its report's run.json says of it.
+    Assignment shown_assignment() const;
+    const Report_run &shown_run() const { return shown_run_data; }
 
 signals:
     // The run shown has been judged against its ensemble, and the panel says how.
@@ -105,7 +110,7 @@ private:
     // of a run cut short.
     void show_run(const Run_result &result, const QList<Interval> &elem_intervals,
                   const QList<Interval> &up_intervals, const QList<Interval> &down_intervals,
-                  const Assignment &assignment);
+                  const Assignment &assignment, std::uint64_t seed);
 
     std::unique_ptr<Ui_Form_grafiki> ui;
     std::unique_ptr<System_model> model;
@@ -121,8 +126,11 @@ private:
     std::unique_ptr<Background_run> background;
     QProgressDialog *progress_dialog = nullptr;
     QProgressBar *progress_bar = nullptr;
-    // The assignment of the run on its own thread, copied when it started.
+    // The assignment of the run on its own thread, copied when it started,
+    // and the seed of its stream.
     Assignment background_assignment;
+    std::uint64_t background_seed = 0;
+    Report_run shown_run_data;
     // The warning of the run shown last, until it is shown over the window.
     QString pending_warning;
     // The assignment of the run shown and its figures as judged, none where
