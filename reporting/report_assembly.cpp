@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,23 @@ std::optional<QString> read_fragment(const QDir &folder, const QString &name, Re
     return decoded_text(*bytes, Text_fallback::local_8bit).remove(u'\r');
 }
 
+// The fragment without the unit that opens it, " ч" after a number of hours;
+// as it is where it opens otherwise.
+QString without_unit(const QString &text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (at == 0 || !QStringView(text).sliced(at).startsWith(u"ч"))
+        return text;
+    ++at;
+    if (at < text.size() && text[at] == u'.')
+        ++at;
+    if (at < text.size() && text[at].isLetter())
+        return text;
+    return text.sliced(at);
+}
+
 // Names are free text; in the document they must stay text.
 QString html_text(const QString &text)
 {
@@ -61,6 +79,9 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     QTextStream out(&document);
 
     const QDir fragments(fragment_dir);
+    // Set after a figure the run leaves undefined: the unit that opens the
+    // next fragment belonged to its number, and goes with it.
+    bool drop_unit = false;
     // Writes the prefix, the fragment's text, then the values after it.
     const auto step_after = [&](const QString &prefix, const QString &name, const auto &...values) {
         const std::optional<QString> text = read_fragment(fragments, name, failure);
@@ -68,12 +89,21 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
             failed = name;
             return false;
         }
-        out << prefix << *text;
+        out << prefix << (drop_unit ? without_unit(*text) : *text);
+        drop_unit = false;
         ((out << values), ...);
         return true;
     };
     const auto step = [&](const QString &name, const auto &...values) {
         return step_after(QString(), name, values...);
+    };
+    // A mean over no periods (Тв of a system that never went down) is no number.
+    const auto figure_step = [&](const QString &name, double value) {
+        if (!std::isnan(value))
+            return step(name, value);
+        const bool written = step(name, u"не определено"_s);
+        drop_unit = true;
+        return written;
     };
     // The law's name comes before the fragment, its parameters after it.
     const auto law_step = [&](const QString &name, const Law &law) {
@@ -110,8 +140,9 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     ok = ok && step(u"report13_table_end.txt"_s)
          && step(QString::fromUtf8(group_of(a.gruppa).structure_fragment))
          && step(u"report15_img_logic.txt"_s, logic_picture_name(a.gruppa))
-         && step(u"report16_t0.txt"_s, figures.t0) && step(u"report17_tv.txt"_s, figures.tv)
-         && step(u"report18_kg.txt"_s, figures.kg) && step(u"report19_gist_img.txt"_s)
+         && figure_step(u"report16_t0.txt"_s, figures.t0)
+         && figure_step(u"report17_tv.txt"_s, figures.tv)
+         && figure_step(u"report18_kg.txt"_s, figures.kg) && step(u"report19_gist_img.txt"_s)
          && step(u"report20_source_end.txt"_s);
 
     out.flush();
