@@ -231,7 +231,8 @@ QString figure_notes_text(const Batch_results &results, double failures)
                         "longer test gives better ones.\n")
                     .arg(rough_failures)
                     .arg(per_run);
-    if (failures > 0 && failures < biased_failures)
+    // Below one failure a run the bias of 1/failures means nothing.
+    if (failures >= 1 && failures < biased_failures)
         text += QString("With %1 system failures%2, the availability of a run, t0 / (t0 + tv), is "
                         "biased low: it overstates the down share by about 1/%1 (%3 %); the "
                         "share of up time is not biased.\n")

@@ -198,6 +198,18 @@ void Tst_batch_format::runs_average_repairs_of_the_runs_that_had_them()
     QVERIFY(
         line_starting(text, "Share of up time: ")
             .startsWith("Share of up time: mean 0.95, 95 % confidence interval 0.95 to 0.95 ("));
+    // Few failures a run on average: rough estimates and a biased Кг.
+    for (Run_summary &run : r.runs)
+        run.down_periods = 2;
+    QVERIFY(
+        format_text(r).contains("\nWith 2 system failures a run on average, the availability "));
+    // Below one a run the bias means nothing, and is not given.
+    for (Run_summary &run : r.runs)
+        run.down_periods = 1;
+    r.runs[1].down_periods = 0;
+    const QString rare = format_text(r);
+    QVERIFY(rare.contains("\nFewer than 5 system failures a run on average: "));
+    QVERIFY(!rare.contains("\nWith "));
     const QJsonObject summary = json_of(r)["summary"].toObject();
     QCOMPARE(summary["tv_runs"].toInt(), 2);
     QCOMPARE(summary["mean_time_to_repair"].toObject()["mean"].toDouble(), 17.7);
