@@ -1,7 +1,9 @@
 #include "batch_format.h"
 
+#include "simulation/figure_notes.h"
 #include "simulation/figure_table.h"
 #include "simulation/run_statistics.h"
+#include "simulation/verdict.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -166,13 +168,81 @@ QString unit_text(const Figure_facts &figure)
     return *figure.unit ? QString(" ") + figure.unit : QString();
 }
 
-QList<double> column(const QList<Run_summary> &runs, double Figures::*field)
+// The figure of each run that defines it: a mean over no periods is left out,
+// not counted as 0.
+QList<double> column(const QList<Run_summary> &runs, const Figure_facts &figure)
 {
     QList<double> values;
     values.reserve(runs.size());
     for (const Run_summary &run : runs)
-        values.append(run.figures.*field);
+        if (figure_defined(figure, run.up_periods, run.down_periods))
+            values.append(run.figures.*figure.field);
     return values;
+}
+
+QList<double> up_time_shares(const QList<Run_summary> &runs)
+{
+    QList<double> values;
+    values.reserve(runs.size());
+    for (const Run_summary &run : runs)
+        values.append(run.up_time_share);
+    return values;
+}
+
+bool is_tv(const Figure_facts &figure)
+{
+    return figure.field == &Figures::tv;
+}
+
+// "undefined, the system never went down": a figure no period defines.
+QString undefined_text(const Figure_facts &figure, bool several)
+{
+    if (!is_tv(figure))
+        return "undefined";
+    return several ? "undefined, no run went down" : "undefined, the system never went down";
+}
+
+// "mean 0.95, 95 % confidence interval 0.94 to 0.96": the estimate of runs' values.
+QString estimate_text(const QList<double> &values, const QString &unit)
+{
+    const Estimate estimate = estimate_mean(values);
+    return QString("mean %1%2, 95 % confidence interval %3 to %4%2")
+        .arg(format_precise(estimate.mean), unit, format_precise(estimate.low),
+             format_precise(estimate.high));
+}
+
+QJsonObject estimate_json(const QList<double> &values)
+{
+    const Estimate estimate = estimate_mean(values);
+    return QJsonObject{{"mean", json_number(estimate.mean)},
+                       {"ci95_low", json_number(estimate.low)},
+                       {"ci95_high", json_number(estimate.high)}};
+}
+
+// What so few failures, and exact means beyond the test, leave of the
+// figures; `failures`: a run's system failures, on average over several.
+QString figure_notes_text(const Batch_results &results, double failures)
+{
+    const bool several = results.runs.size() > 1;
+    const QString per_run = several ? " a run on average" : "";
+    QString text;
+    if (failures < rough_failures)
+        text += QString("Fewer than %1 system failures%2: the estimates of a run are rough; a "
+                        "longer test gives better ones.\n")
+                    .arg(rough_failures)
+                    .arg(per_run);
+    // Below one failure a run the bias of 1/failures means nothing.
+    if (failures >= 1 && failures < biased_failures)
+        text += QString("With %1 system failures%2, the availability of a run, t0 / (t0 + tv), is "
+                        "biased low: it overstates the down share by about 1/%1 (%3 %); the "
+                        "share of up time is not biased.\n")
+                    .arg(format_figure(failures), per_run,
+                         format_figure(std::round(100 * kg_bias(failures))));
+    const double test_time = results.options.assignment.test_time;
+    if (exact_means_beyond(results.exact, test_time)
+        || exact_means_beyond(results.exact_as_drawn, test_time))
+        text += "Exact means longer than the test time: a run will not come near them.\n";
+    return text;
 }
 
 QJsonObject stage_json(const Assignment &assignment, Stage stage)
@@ -189,11 +259,12 @@ QJsonObject stage_json(const Assignment &assignment, Stage stage)
     return object;
 }
 
-QJsonObject exact_json(const Exact_values &values)
+QJsonObject exact_json(const Exact_values &values, double test_time)
 {
     QJsonObject object;
     object["status"] = exactness_name(values.exactness);
     object["note"] = values.note;
+    object["means_beyond_test_time"] = exact_means_beyond(values, test_time);
     const bool applies = values.exactness != Exactness::Not_applicable;
     for (const Figure_facts &figure : figure_table)
         object[figure.key] =
@@ -215,25 +286,40 @@ QString format_text(const Batch_results &results)
     QString text = assignment_text(results.options);
     text += QString("Seed: %1\n").arg(results.seed);
 
+    const QString availability_values = exact_text(results, &Exact_values::availability, "");
     if (results.runs.size() == 1) {
         const Run_summary &run = results.runs.first();
-        for (const Figure_facts &figure : figure_table)
+        for (const Figure_facts &figure : figure_table) {
+            const QString value = figure_defined(figure, run.up_periods, run.down_periods)
+                                      ? format_figure(run.figures.*figure.field) + unit_text(figure)
+                                      : undefined_text(figure, false);
             text +=
-                QString("%1: %2%3 (%4)\n")
-                    .arg(figure.name, format_figure(run.figures.*figure.field), unit_text(figure),
-                         exact_text(results, figure.exact, unit_text(figure)));
+                QString("%1: %2 (%3)\n")
+                    .arg(figure.name, value, exact_text(results, figure.exact, unit_text(figure)));
+            if (figure.field == &Figures::kg)
+                text += QString("Share of up time: %1 (%2)\n")
+                            .arg(format_figure(run.up_time_share), availability_values);
+        }
         text +=
             QString("Up periods: %1, down periods: %2\n").arg(run.up_periods).arg(run.down_periods);
         text += stop_text(run.result) + "\n";
+        text += figure_notes_text(results, double(run.down_periods));
     } else {
         text +=
             QString("Runs: %1, each from its own stream of the seed\n").arg(results.runs.size());
         for (const Figure_facts &figure : figure_table) {
-            const Estimate estimate = estimate_mean(column(results.runs, figure.field));
-            text += QString("%1: mean %2%3, 95 % confidence interval %4 to %5%3 (%6)\n")
-                        .arg(figure.name, format_precise(estimate.mean), unit_text(figure),
-                             format_precise(estimate.low), format_precise(estimate.high),
-                             exact_text(results, figure.exact, unit_text(figure)));
+            const QList<double> values = column(results.runs, figure);
+            QString value = values.isEmpty() ? undefined_text(figure, true)
+                                             : estimate_text(values, unit_text(figure));
+            if (!values.isEmpty() && is_tv(figure))
+                value += QString(", over the %1 runs with a down period").arg(values.size());
+            text +=
+                QString("%1: %2 (%3)\n")
+                    .arg(figure.name, value, exact_text(results, figure.exact, unit_text(figure)));
+            if (figure.field == &Figures::kg)
+                text +=
+                    QString("Share of up time: %1 (%2)\n")
+                        .arg(estimate_text(up_time_shares(results.runs), ""), availability_values);
         }
         double up = 0, down = 0;
         int cut = 0;
@@ -249,6 +335,7 @@ QString format_text(const Batch_results &results)
         if (cut > 0)
             text += " (the clock stalled)";
         text += "\n";
+        text += figure_notes_text(results, down / run_count);
     }
     text += notes_text(results.exact, "Exact values");
     text += notes_text(results.exact_as_drawn, "Values as drawn");
@@ -274,6 +361,7 @@ QString format_json(const Batch_results &results)
         QJsonObject object;
         for (const Figure_facts &figure : figure_table)
             object[figure.key] = json_number(run.figures.*figure.field);
+        object["up_time_share"] = json_number(run.up_time_share);
         object["up_periods"] = double(run.up_periods);
         object["down_periods"] = double(run.down_periods);
         object["cut_short"] = stalled(run.result);
@@ -291,15 +379,16 @@ QString format_json(const Batch_results &results)
     if (results.runs.size() > 1) {
         QJsonObject summary;
         for (const Figure_facts &figure : figure_table) {
-            const Estimate estimate = estimate_mean(column(results.runs, figure.field));
-            summary[figure.key] = QJsonObject{{"mean", json_number(estimate.mean)},
-                                              {"ci95_low", json_number(estimate.low)},
-                                              {"ci95_high", json_number(estimate.high)}};
+            const QList<double> values = column(results.runs, figure);
+            summary[figure.key] = estimate_json(values);
+            if (is_tv(figure))
+                summary["tv_runs"] = values.size();
         }
+        summary["up_time_share"] = estimate_json(up_time_shares(results.runs));
         root["summary"] = summary;
     }
-    root["exact"] = exact_json(results.exact);
-    root["exact_as_drawn"] = exact_json(results.exact_as_drawn);
+    root["exact"] = exact_json(results.exact, assignment.test_time);
+    root["exact_as_drawn"] = exact_json(results.exact_as_drawn, assignment.test_time);
     if (!results.report_file.isEmpty())
         root["report"] = results.report_file;
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));

@@ -87,7 +87,8 @@ QByteArray Grading_output::opening() const
         return "[\n";
     QStringList columns = header;
     columns << "used-seed"
-            << "used-runs";
+            << "used-runs"
+            << "tv-runs";
     for (const Figure_facts &figure : figure_table)
         for (const char *column : {"mean", "low", "high", "exact", "exact-as-drawn"})
             columns << QString("%1-%2").arg(figure.column, column);
@@ -136,7 +137,8 @@ QString Grading_output::csv_row(const Graded_row &row) const
     cells = cells.mid(0, header.size());
     const bool ran = row.error.isEmpty();
     cells << (ran ? QString::number(row.graded.seed) : QString())
-          << (ran ? QString::number(row.options.runs) : QString());
+          << (ran ? QString::number(row.options.runs) : QString())
+          << (ran ? QString::number(row.graded.tv_runs) : QString());
     for (std::size_t f = 0; f < figure_table.size(); ++f) {
         const Estimate &estimate = row.graded.estimates[f];
         if (ran)
@@ -174,6 +176,7 @@ QJsonObject Grading_output::json_row(const Graded_row &row) const
         object["seed"] = QString::number(row.graded.seed);
         object["runs"] = row.options.runs;
         object["runs_cut_short"] = row.graded.cut_short;
+        object["tv_runs"] = row.graded.tv_runs;
         QJsonObject figures;
         for (std::size_t f = 0; f < figure_table.size(); ++f) {
             const Figure_facts &figure = figure_table[f];

@@ -52,6 +52,23 @@ std::optional<QString> read_fragment(const QDir &folder, const QString &name, Re
     return decoded_text(*bytes, Text_fallback::local_8bit).remove(u'\r');
 }
 
+// The fragment without the unit that opens it, " ч" after a number of hours;
+// as it is where it opens otherwise.
+QString without_unit(const QString &text)
+{
+    qsizetype at = 0;
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (at == 0 || !QStringView(text).sliced(at).startsWith(u"ч"))
+        return text;
+    ++at;
+    if (at < text.size() && text[at] == u'.')
+        ++at;
+    if (at < text.size() && text[at].isLetter())
+        return text;
+    return text.sliced(at);
+}
+
 // Names are free text; in the document they must stay text.
 QString html_text(const QString &text)
 {
@@ -79,6 +96,9 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
     QTextStream out(&document);
 
     const QDir fragments(fragment_dir);
+    // Set after a figure the run leaves undefined: the unit that opens the
+    // next fragment belonged to its number, and goes with it.
+    bool drop_unit = false;
     // Writes the prefix, the fragment's text, then the values after it.
     const auto step_after = [&](const QString &prefix, const QString &name, const auto &...values) {
         const std::optional<QString> text = read_fragment(fragments, name, failure);
@@ -86,7 +106,8 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
             failed = name;
             return false;
         }
-        out << prefix << *text;
+        out << prefix << (drop_unit ? without_unit(*text) : *text);
+        drop_unit = false;
         ((out << values), ...);
         return true;
     };
@@ -94,13 +115,20 @@ std::optional<QString> report_text(const Report_details &details, const Assignme
         return step_after(QString(), name, values...);
     };
     // The figure is the value after the fragment; column: its figure_table's.
+    // A mean over no periods (Тв of a system that never went down) is no
+    // number: the cell says so, without the unit the next fragment starts with.
     const auto figure_step = [&](const QString &name, std::string_view column, double value) {
         const char *key = std::ranges::find(figure_table, column, &Figure_facts::column)->key;
         if (!step(name))
             return false;
         out.flush();
         Figure_place place{key, value, document.size()};
-        out << value;
+        if (std::isnan(value)) {
+            out << u"не определено"_s;
+            drop_unit = true;
+        } else {
+            out << value;
+        }
         out.flush();
         place.end = document.size();
         places.append(place);

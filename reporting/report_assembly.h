@@ -21,6 +21,7 @@ struct Report_details
     int year = 2012;          // 2012 to 2042
 };
 
+// NaN where the run leaves a figure undefined: the cell then says so.
 struct Report_figures
 {
     double t0 = 0.0;

@@ -1,5 +1,6 @@
 #include "batch_format.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -73,6 +74,10 @@ private slots:
     void values_that_do_not_apply_say_why();
     void json_holds_both_sets();
     void json_of_values_that_do_not_apply();
+    void a_run_never_down_has_no_mean_time_to_repair();
+    void runs_average_repairs_of_the_runs_that_had_them();
+    void few_failures_and_long_means_are_said_data();
+    void few_failures_and_long_means_are_said();
 };
 
 void Tst_batch_format::both_values_follow_each_figure_data()
@@ -154,6 +159,112 @@ void Tst_batch_format::json_of_values_that_do_not_apply()
     for (const char *key :
          {"availability", "mean_time_to_failure", "mean_time_to_repair", "failure_frequency"})
         QVERIFY2(drawn[key].isNull(), key);
+}
+
+void Tst_batch_format::a_run_never_down_has_no_mean_time_to_repair()
+{
+    Batch_results r = weibull_results(1);
+    Run_summary &run = r.runs.first();
+    run.figures = {1e7, std::nan(""), 1.0, 1e7, 0};
+    run.up_periods = 1;
+    run.down_periods = 0;
+    run.up_time_share = 1;
+    const QString text = format_text(r);
+    QVERIFY2(line_starting(text, "Mean time to repair: ")
+                 .startsWith("Mean time to repair: undefined, the system never went down (exact "),
+             qPrintable(text));
+    QVERIFY(line_starting(text, "Availability: ").startsWith("Availability: 1 ("));
+    QVERIFY(line_starting(text, "Share of up time: ").startsWith("Share of up time: 1 (exact "));
+    const QJsonObject json = json_of(r)["runs"].toArray().first().toObject();
+    QVERIFY(json["mean_time_to_repair"].isNull());
+    QCOMPARE(json["availability"].toDouble(), 1.0);
+    QCOMPARE(json["up_time_share"].toDouble(), 1.0);
+}
+
+void Tst_batch_format::runs_average_repairs_of_the_runs_that_had_them()
+{
+    Batch_results r = weibull_results(3);
+    for (Run_summary &run : r.runs)
+        run.up_time_share = 0.95;
+    // The second run never went down: its 0 repairs are no mean of 0 h.
+    r.runs[1].figures.tv = std::nan("");
+    r.runs[1].down_periods = 0;
+    r.runs[2].figures.tv = 18.7;
+    const QString text = format_text(r);
+    const QString line = line_starting(text, "Mean time to repair: ");
+    QVERIFY2(line.startsWith("Mean time to repair: mean 17.7 h, 95 % confidence interval "),
+             qPrintable(line));
+    QVERIFY(line.contains(" h, over the 2 runs with a down period (exact "));
+    QVERIFY(
+        line_starting(text, "Share of up time: ")
+            .startsWith("Share of up time: mean 0.95, 95 % confidence interval 0.95 to 0.95 ("));
+    // Few failures a run on average: rough estimates and a biased Кг.
+    for (Run_summary &run : r.runs)
+        run.down_periods = 2;
+    QVERIFY(
+        format_text(r).contains("\nWith 2 system failures a run on average, the availability "));
+    // Below one a run the bias means nothing, and is not given.
+    for (Run_summary &run : r.runs)
+        run.down_periods = 1;
+    r.runs[1].down_periods = 0;
+    const QString rare = format_text(r);
+    QVERIFY(rare.contains("\nFewer than 5 system failures a run on average: "));
+    QVERIFY(!rare.contains("\nWith "));
+    const QJsonObject summary = json_of(r)["summary"].toObject();
+    QCOMPARE(summary["tv_runs"].toInt(), 2);
+    QCOMPARE(summary["mean_time_to_repair"].toObject()["mean"].toDouble(), 17.7);
+    QCOMPARE(summary["up_time_share"].toObject()["mean"].toDouble(), 0.95);
+
+    // None went down: no mean at all.
+    for (Run_summary &run : r.runs) {
+        run.figures.tv = std::nan("");
+        run.down_periods = 0;
+    }
+    QVERIFY(line_starting(format_text(r), "Mean time to repair: ")
+                .startsWith("Mean time to repair: undefined, no run went down (exact "));
+    const QJsonObject none = json_of(r)["summary"].toObject();
+    QCOMPARE(none["tv_runs"].toInt(), 0);
+    QVERIFY(none["mean_time_to_repair"].toObject()["mean"].isNull());
+}
+
+void Tst_batch_format::few_failures_and_long_means_are_said_data()
+{
+    QTest::addColumn<qint64>("failures");
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<QStringList>("notes");
+    const QString rough = "Fewer than 5 system failures: the estimates of a run are rough; a "
+                          "longer test gives better ones.";
+    const auto biased = [](const char *failures, const char *percent) {
+        return QString("With %1 system failures, the availability of a run, t0 / (t0 + tv), is "
+                       "biased low: it overstates the down share by about 1/%1 (%2 %); the "
+                       "share of up time is not biased.")
+            .arg(failures, percent);
+    };
+    const QString beyond = "Exact means longer than the test time: a run will not come near them.";
+    QTest::newRow("never down, means beyond the test")
+        << qint64(0) << 1e2 << QStringList{rough, beyond};
+    QTest::newRow("4 failures") << qint64(4) << 1e7 << QStringList{rough, biased("4", "25")};
+    QTest::newRow("9 failures") << qint64(9) << 1e7 << QStringList{biased("9", "11")};
+    QTest::newRow("30 failures") << qint64(30) << 1e7 << QStringList{};
+}
+
+void Tst_batch_format::few_failures_and_long_means_are_said()
+{
+    QFETCH(qint64, failures);
+    QFETCH(double, test_time);
+    QFETCH(QStringList, notes);
+    Batch_results r = weibull_results(1);
+    r.options.assignment.test_time = test_time;
+    r.runs.first().down_periods = failures;
+    const QString text = format_text(r);
+    const QStringList all = {"Fewer than", "With ", "Exact means longer"};
+    QStringList found;
+    for (const QString &line : text.split('\n'))
+        for (const QString &start : all)
+            if (line.startsWith(start))
+                found << line;
+    QCOMPARE(found, notes);
+    QCOMPARE(json_of(r)["exact"].toObject()["means_beyond_test_time"].toBool(), test_time < 1e3);
 }
 
 QTEST_APPLESS_MAIN(Tst_batch_format)

@@ -168,8 +168,10 @@ void Tst_batch_runner::figures_are_those_of_the_simulation()
              QString::number(f.kg, 'g', 6));
     QCOMPARE(line_starting(outcome.out, "Mean time to failure: ").section(' ', 4, 4),
              QString::number(f.t0, 'g', 6));
-    QCOMPARE(line_starting(outcome.out, "Mean time to repair: ").section(' ', 4, 4),
-             QString::number(f.tv, 'g', 6));
+    // The seed's run never goes down: it has no mean time to repair.
+    QVERIFY(down.isEmpty());
+    QCOMPARE(line_starting(outcome.out, "Mean time to repair: ").section(' ', 4, 9),
+             "undefined, the system never went down");
     QCOMPARE(line_starting(outcome.out, "Up periods: "),
              QString("Up periods: %1, down periods: %2").arg(up.size()).arg(down.size()));
     QVERIFY(outcome.out.contains("\nThe run completed at the test time.\n"));

@@ -90,6 +90,8 @@ private slots:
     void close_button_only_hides();
     void escape_closes_the_window_data();
     void escape_closes_the_window();
+    void enter_presses_the_focused_button_data();
+    void enter_presses_the_focused_button();
     void chi_square_text_data();
     void chi_square_text();
     void density_starts_hidden_beside_the_close_button();
@@ -235,6 +237,27 @@ void Tst_form_generators::escape_closes_the_window_data()
     QTest::newRow("the window") << "";
     QTest::newRow("the slider") << "verticalSlider";
     QTest::newRow("the density box") << "checkBox_density";
+}
+
+void Tst_form_generators::enter_presses_the_focused_button_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+void Tst_form_generators::enter_presses_the_focused_button()
+{
+    QFETCH(int, key);
+    const QPointer<Form_generators> window = new Form_generators;
+    const auto free_window = qScopeGuard([&] { delete window.data(); });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // «Закрытъ окно», as Space presses it.
+    auto *close = window->findChild<QPushButton *>("pushButton");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key(key));
+    QVERIFY(!window->isVisible());
 }
 
 void Tst_form_generators::escape_closes_the_window()

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -119,7 +120,8 @@ QString values_shown(const Exact_values &values)
 }
 
 const char *const theory_labels[] = {"label_theory_textbook", "label_theory_as_drawn",
-                                     "label_theory_comparison", "label_theory_reading"};
+                                     "label_theory_share", "label_theory_comparison",
+                                     "label_theory_reading"};
 
 const QString comparison_caption = "Сравнение с 200 прогонами той же длины: ";
 
@@ -138,6 +140,13 @@ private slots:
 
     void figures_data();
     void figures();
+    void few_failures_are_said_data();
+    void few_failures_are_said();
+    void share_of_up_time_beside_the_values_data();
+    void share_of_up_time_beside_the_values();
+    void means_beyond_the_test_are_warned_of();
+    void keyboard_data();
+    void keyboard();
     void captions_name_the_figures_data();
     void captions_name_the_figures();
     void charts_show_the_run_data();
@@ -209,12 +218,13 @@ void Tst_form_grafiki::figures_data()
     QTest::newRow("six significant digits") << 1e5 << 99876.543 << "0.998765"
                                             << "99876.5"
                                             << "123.457";
+    // A mean over no repairs is no number.
     QTest::newRow("no down period") << 1e5 << 2e5 << "1"
                                     << "100000"
-                                    << "0";
+                                    << "—";
     QTest::newRow("no down period, 10^7 h") << 1e7 << 2e7 << "1"
                                             << "1e+07"
-                                            << "0";
+                                            << "—";
 }
 
 void Tst_form_grafiki::figures()
@@ -236,7 +246,116 @@ void Tst_form_grafiki::figures()
     QTRY_VERIFY(label_shown_whole("label_vosst"));
     QCOMPARE(QString::number(window->kg, 'g', 6), kg);
     QCOMPARE(QString::number(window->t0, 'g', 6), t0);
-    QCOMPARE(QString::number(window->tv, 'g', 6), tv);
+    if (tv == "—")
+        QVERIFY(std::isnan(window->tv));
+    else
+        QCOMPARE(QString::number(window->tv, 'g', 6), tv);
+    // The unit goes with the number.
+    QCOMPARE(shown("label_7"), tv != "—");
+}
+
+void Tst_form_grafiki::few_failures_are_said_data()
+{
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<double>("work");
+    QTest::addColumn<QString>("note");
+    const QString never = "Система за испытание не отказала: среднее время восстановления не "
+                          "определено.";
+    const QString rough = "Отказов системы меньше 5: оценки этого прогона грубые, более "
+                          "длительное испытание даст точнее.";
+    QTest::newRow("never down") << 1e5 << 2e5 << never + "\n" + rough;
+    QTest::newRow("4 failures") << 4000.0 << 900.0 << rough;
+    QTest::newRow("5 failures") << 5000.0 << 900.0 << QString();
+}
+
+void Tst_form_grafiki::few_failures_are_said()
+{
+    QFETCH(double, test_time);
+    QFETCH(double, work);
+    QFETCH(QString, note);
+    // Periods of 900 h and repairs of 100 h, the elements in step.
+    set_fixed_periods(test_time, work, 100);
+    click("pushButton_recalculate");
+    QCOMPARE(label("label_figures_note"), note);
+    QCOMPARE(shown("label_figures_note"), !note.isEmpty());
+    if (!note.isEmpty())
+        QTRY_VERIFY(label_shown_whole("label_figures_note"));
+    // Said under the figures, whether or not the values are.
+    QVERIFY(!theory_box()->isChecked());
+    // A run that fails often has nothing to say.
+    set_frequent_failures(DIST_EXP);
+    click("pushButton_recalculate");
+    QVERIFY(!shown("label_figures_note"));
+    QVERIFY(shown("label_7"));
+}
+
+void Tst_form_grafiki::share_of_up_time_beside_the_values_data()
+{
+    QTest::addColumn<double>("test_time");
+    QTest::addColumn<QString>("text");
+    const QString share = "Доля времени работоспособности: 0.9.";
+    // 10 cycles of 900 h up and 100 h down; 100 of them.
+    QTest::newRow("10 failures")
+        << 1e4
+        << share
+               + " При 10 отказах Кг прогона смещён вниз: Т0 / (Т0 + Тв) завышает долю простоя "
+                 "примерно на 1/10 (10 %), доля времени работоспособности не смещена.";
+    QTest::newRow("100 failures") << 1e5 << share;
+}
+
+void Tst_form_grafiki::share_of_up_time_beside_the_values()
+{
+    QFETCH(double, test_time);
+    QFETCH(QString, text);
+    set_fixed_periods(test_time, 900, 100);
+    click("pushButton_recalculate");
+    QVERIFY(!shown("label_theory_share"));
+    theory_box()->click();
+    QCOMPARE(label("label_theory_share"), text);
+    QVERIFY(shown("label_theory_share"));
+    QVERIFY(wait_for_comparison());
+}
+
+void Tst_form_grafiki::means_beyond_the_test_are_warned_of()
+{
+    // Elements that work 2·10^5 h in a test of 10^5 h: no run comes near the means.
+    set_fixed_periods(1e5, 2e5, 100);
+    click("pushButton_recalculate");
+    theory_box()->click();
+    const QString warning =
+        " — точные средние больше длительности испытания: прогон к ним не приблизится";
+    QVERIFY2(label("label_theory_textbook").endsWith(warning),
+             qPrintable(label("label_theory_textbook")));
+    QVERIFY(label("label_theory_as_drawn").endsWith(warning));
+    QVERIFY(wait_for_comparison());
+    set_fixed_periods(1e5, 900, 100);
+    click("pushButton_recalculate");
+    QVERIFY(!label("label_theory_textbook").contains(warning));
+    QVERIFY(wait_for_comparison());
+}
+
+void Tst_form_grafiki::keyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void Tst_form_grafiki::keyboard()
+{
+    QFETCH(int, key);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *recalculate = window->findChild<QPushButton *>("pushButton_recalculate");
+    // The window opens to run again.
+    QCOMPARE(QApplication::focusWidget(), recalculate);
+    set_fixed_periods(1e5, 900, 100);
+    QTest::keyClick(recalculate, Qt::Key(key));
+    QTRY_COMPARE(label("label_do_otkaza"), "900");
+    auto *close = window->findChild<QPushButton *>("pushButton_close");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key(key));
+    QTRY_VERIFY(!window->isVisible());
 }
 
 void Tst_form_grafiki::captions_name_the_figures_data()
@@ -398,9 +517,10 @@ void Tst_form_grafiki::cut_short_run_is_shown_and_explained()
     QVERIFY(shown.startsWith("Моделирование остановлено досрочно: "));
     QVERIFY(shown.contains("на времени t = 0 ч."));
     QCOMPARE(icon, QMessageBox::Warning);
-    // Both means are 0, so the availability is 0/0; it is shown as it is.
+    // Up periods of length 0 and no down period: the availability is 0/0,
+    // shown as it is, and no mean time to repair exists.
     QCOMPARE(label("label_do_otkaza"), "0");
-    QCOMPARE(label("label_vosst"), "0");
+    QCOMPARE(label("label_vosst"), "—");
     QCOMPARE(label("label_gotovnost"), QString::number(qQNaN(), 'g', 6));
     QTRY_VERIFY(label_shown_whole("label_gotovnost"));
     // Every record of the run lies at t = 0: the diagram draws them all in one column of pixels.

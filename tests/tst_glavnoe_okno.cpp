@@ -73,6 +73,10 @@ private slots:
     void inputs_are_described();
     void warning_comes_over_the_results();
     void escape_returns_to_the_main_window();
+    void tab_goes_down_the_columns_data();
+    void tab_goes_down_the_columns();
+    void enter_presses_the_focused_button_data();
+    void enter_presses_the_focused_button();
 
 private:
     template <class T> T *find(const QString &name) const
@@ -573,6 +577,70 @@ void Tst_glavnoe_okno::escape_returns_to_the_main_window()
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     click("radioButton_g2");
     QVERIFY(find<QRadioButton>("radioButton_g2")->isChecked());
+}
+
+void Tst_glavnoe_okno::tab_goes_down_the_columns_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("failure_law");
+    QTest::addColumn<QStringList>("order");
+    const QStringList end = {"spinBox_time", "pushButton_generators", "pushButton_grafiki",
+                             "pushButton_exit"};
+    QTest::newRow("ЛК7-101, exponential laws")
+        << "radioButton_g1"
+        << "radioButton_1_1"
+        << QStringList{"radioButton_1_1", "doubleSpinBox1_liambda", "radioButton_2_1",
+                       "doubleSpinBox2_liambda", "radioButton_g1"}
+               + end;
+    QTest::newRow("ЛК7-102, Weibull failures")
+        << "radioButton_g2"
+        << "radioButton_1_3"
+        << QStringList{"radioButton_1_3", "doubleSpinBox1_niu",     "doubleSpinBox1_t1",
+                       "radioButton_2_1", "doubleSpinBox2_liambda", "radioButton_g2"}
+               + end;
+}
+
+void Tst_glavnoe_okno::tab_goes_down_the_columns()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, failure_law);
+    QFETCH(QStringList, order);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // At start the failure law is where the form begins.
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>("radioButton_1_1"));
+    click(group);
+    click(failure_law);
+    find<QWidget>(failure_law)->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i <= order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // Round to the start.
+    QCOMPARE(visited, order + QStringList{order.first()});
+}
+
+void Tst_glavnoe_okno::enter_presses_the_focused_button_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+}
+
+void Tst_glavnoe_okno::enter_presses_the_focused_button()
+{
+    QFETCH(int, key);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    auto *button = find<QPushButton>("pushButton_generators");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key(key));
+    // It opens a test window, as a click does.
+    QCOMPARE(open_test_windows().size(), 1);
+    // A spin box keeps Enter to itself.
+    window->activateWindow();
+    spin_box("1_liambda")->setFocus();
+    QTest::keyClick(spin_box("1_liambda"), Qt::Key(key));
+    QCOMPARE(open_test_windows().size(), 1);
 }
 
 QTEST_MAIN(Tst_glavnoe_okno)

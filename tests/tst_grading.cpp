@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <cmath>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -159,12 +160,15 @@ private slots:
         // Students' own runs, from seeds of their own.
         for (std::uint64_t seed : {11u, 12u, 13u}) {
             const Figures figures = single_run(reported_from, seed);
-            text += QString("s%1,%2,%3,%4,%5\n")
-                        .arg(seed)
-                        .arg(variant_a_cells)
-                        .arg(figures.kg, 0, 'g', 10)
-                        .arg(figures.t0, 0, 'g', 10)
-                        .arg(figures.tv, 0, 'g', 10);
+            text +=
+                QString("s%1,%2,%3,%4,%5\n")
+                    .arg(seed)
+                    .arg(variant_a_cells)
+                    .arg(figures.kg, 0, 'g', 10)
+                    .arg(figures.t0, 0, 'g', 10)
+                    // Left blank where the run never went down, as the
+                    // results window shows no number.
+                    .arg(std::isnan(figures.tv) ? QString() : QString::number(figures.tv, 'g', 10));
         }
         const Batch_outcome outcome =
             grade(write_file(dir, "t.csv", text.toUtf8()),

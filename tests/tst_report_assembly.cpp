@@ -152,6 +152,7 @@ private slots:
     void document_by_group_and_laws();
     void number_forms_data();
     void number_forms();
+    void undefined_figure_cell_in_the_shipped_fragments();
     void fragment_encodings_data();
     void fragment_encodings();
     void empty_fragment_still_gets_its_values();
@@ -267,26 +268,32 @@ void Tst_report_assembly::number_forms_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1000") << 1000.0 << u"1000"_s;
-    QTest::newRow("0.5") << 0.5 << u"0.5"_s;
-    QTest::newRow("0.0001") << 0.0001 << u"0.0001"_s;
-    QTest::newRow("0.00001") << 0.00001 << u"1e-05"_s;
-    QTest::newRow("0.00005") << 0.00005 << u"5e-05"_s;
-    QTest::newRow("100000") << 100000.0 << u"100000"_s;
-    QTest::newRow("999999.4") << 999999.4 << u"999999"_s;
-    QTest::newRow("999999.5") << 999999.5 << u"1e+06"_s;
-    QTest::newRow("1234567") << 1234567.0 << u"1.23457e+06"_s;
-    QTest::newRow("1e7") << 1e7 << u"1e+07"_s;
-    QTest::newRow("12345.678") << 12345.678 << u"12345.7"_s;
-    QTest::newRow("-0.25") << -0.25 << u"-0.25"_s;
-    QTest::newRow("0") << 0.0 << u"0"_s;
-    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s;
+    QTest::addColumn<QString>("figure_text"); // empty: as text
+    QTest::newRow("1000") << 1000.0 << u"1000"_s << QString();
+    QTest::newRow("0.5") << 0.5 << u"0.5"_s << QString();
+    QTest::newRow("0.0001") << 0.0001 << u"0.0001"_s << QString();
+    QTest::newRow("0.00001") << 0.00001 << u"1e-05"_s << QString();
+    QTest::newRow("0.00005") << 0.00005 << u"5e-05"_s << QString();
+    QTest::newRow("100000") << 100000.0 << u"100000"_s << QString();
+    QTest::newRow("999999.4") << 999999.4 << u"999999"_s << QString();
+    QTest::newRow("999999.5") << 999999.5 << u"1e+06"_s << QString();
+    QTest::newRow("1234567") << 1234567.0 << u"1.23457e+06"_s << QString();
+    QTest::newRow("1e7") << 1e7 << u"1e+07"_s << QString();
+    QTest::newRow("12345.678") << 12345.678 << u"12345.7"_s << QString();
+    QTest::newRow("-0.25") << -0.25 << u"-0.25"_s << QString();
+    QTest::newRow("0") << 0.0 << u"0"_s << QString();
+    // A figure that is no number is said to be undefined.
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << u"nan"_s
+                         << u"не определено"_s;
 }
 
 void Tst_report_assembly::number_forms()
 {
     QFETCH(double, value);
     QFETCH(QString, text);
+    QFETCH(QString, figure_text);
+    if (figure_text.isEmpty())
+        figure_text = text;
 
     Assignment a = assignment(0);
     a.params[STAGE_BEZOTKAZ].liambda = value;
@@ -295,8 +302,36 @@ void Tst_report_assembly::number_forms()
     const QString document = QString::fromUtf8(read_file(document_path()));
     QVERIFY2(document.contains(u"[9A]λ="_s + text + u"[10A]"_s), qPrintable(document));
     QVERIFY2(document.contains(u"[12A]"_s + text + u"[13]"_s), qPrintable(document));
-    QVERIFY2(document.contains(u"[16]"_s + text + u"[17]"_s + text + u"[18]"_s + text + u"[19]"_s),
+    QVERIFY2(document.contains(u"[16]"_s + figure_text + u"[17]"_s + figure_text + u"[18]"_s
+                               + figure_text + u"[19]"_s),
              qPrintable(document));
+}
+
+void Tst_report_assembly::undefined_figure_cell_in_the_shipped_fragments()
+{
+    // The shipped fragments put each figure's unit after its number: the cell
+    // of an undefined Тв keeps none, the others theirs.
+    const QString templates = QFINDTESTDATA("../reporting/templates");
+    QVERIFY(!templates.isEmpty());
+    const Report_figures never_down{1e5, std::numeric_limits<double>::quiet_NaN(), 1};
+    QCOMPARE(assemble_report(details(), assignment(0), never_down, Report_run{}, templates,
+                             output->path())
+                 .kind,
+             Report_outcome::Kind::Written);
+    const QString document = QString::fromUtf8(read_file(document_path()));
+    QVERIFY2(document.contains(u"<td>100000\u00a0ч</td>"_s), qPrintable(document));
+    QVERIFY2(document.contains(u"T<sub>в</sub></td><td>не определено</td></tr>"_s),
+             qPrintable(document));
+    QVERIFY(!document.contains(u"не определено\u00a0ч"_s));
+    QVERIFY(!document.contains(u"nan"_s));
+
+    const Report_figures defined{1234.5, 8.25, 0.993361};
+    QCOMPARE(
+        assemble_report(details(), assignment(0), defined, Report_run{}, templates, output->path())
+            .kind,
+        Report_outcome::Kind::Written);
+    QVERIFY(QString::fromUtf8(read_file(document_path()))
+                .contains(u"T<sub>в</sub></td><td>8.25\u00a0ч</td></tr>"_s));
 }
 
 void Tst_report_assembly::fragment_encodings_data()

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -126,12 +127,18 @@ void Tst_results_on_screen::a_run_without_repairs_shows_an_empty_histogram()
 {
     assignment_of(0, DIST_EXP, 1e12, 5, 1e3).to_store();
     show_first_run();
-    QVERIFY(screen_shows_window(*window));
     QWidget *const vosst = window->vosst_frame();
-    const QImage shown = flushed_part(*vosst);
-    QCOMPARE(differing_pixels(shown, fresh(*vosst)), 0);
+    // The charts scroll where the window is low: the histogram scrolled into view.
+    find<QScrollArea>("scrollArea_charts")->ensureWidgetVisible(vosst, 0, 0);
+    QVERIFY(screen_shows_window(*window));
+    const QRect visible = vosst->visibleRegion().boundingRect();
+    QVERIFY2(visible.height() * 2 > vosst->height(), "the histogram is mostly out of view");
+    const QImage shown = flushed_part(*vosst).copy(visible);
+    QCOMPARE(differing_pixels(shown, fresh(*vosst).copy(visible)), 0);
     // Ink in the middle of the plot: the note, where a blank chart has none.
-    const QRect middle(shown.width() / 4, shown.height() / 3, shown.width() / 2,
-                       shown.height() / 3);
+    const QRect middle =
+        QRect(vosst->width() / 4, vosst->height() / 3, vosst->width() / 2, vosst->height() / 3)
+            .intersected(visible)
+            .translated(-visible.topLeft());
     QVERIFY(ink_pixels(shown.copy(middle)) > 20);
 }

@@ -1,10 +1,12 @@
 #include "Form_grafiki.h"
 #include "Grafik_frame.h"
+#include "fixtures/comparison_wait.h"
 #include "fixtures/offscreen_screens.h"
 #include "model/random_source.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -86,20 +88,25 @@ void Tst_results_screens::small_screens_show_every_button_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<bool>("values");
-    QTest::newRow("150 %") << "laptop_150" << false;
-    QTest::newRow("150 %, the values shown") << "laptop_150" << true;
-    QTest::newRow("200 %") << "full_hd_200" << false;
-    QTest::newRow("200 %, the values shown") << "full_hd_200" << true;
+    QTest::addColumn<bool>("run"); // the values of a run shown, ticked after it
+    QTest::newRow("150 %") << "laptop_150" << false << false;
+    QTest::newRow("150 %, the values shown") << "laptop_150" << true << false;
+    QTest::newRow("200 %") << "full_hd_200" << false << false;
+    QTest::newRow("200 %, the values shown") << "full_hd_200" << true << false;
     // Narrower than the check box and the buttons in one row.
-    QTest::newRow("1366x768 at 200 %") << "laptop_200" << false;
-    QTest::newRow("1366x768 at 200 %, the values shown") << "laptop_200" << true;
+    QTest::newRow("1366x768 at 200 %") << "laptop_200" << false << false;
+    QTest::newRow("1366x768 at 200 %, the values shown") << "laptop_200" << true << false;
+    // The panel's lines, longer than the screen is wide, wrap.
+    QTest::newRow("1366x768 at 150 %, a run's values ticked") << "laptop_150" << true << true;
+    QTest::newRow("1366x768 at 200 %, a run's values ticked") << "laptop_200" << true << true;
 }
 
 void Tst_results_screens::small_screens_show_every_button()
 {
     QFETCH(QString, screen);
     QFETCH(bool, values);
-    if (values)
+    QFETCH(bool, run);
+    if (values && !run)
         theory_box()->setChecked(true);
     // At most 900x440 logical pixels: a 1366x768 screen at 150 %, less a taskbar.
     QVERIFY2(window->minimumSizeHint().width() <= 900,
@@ -107,6 +114,29 @@ void Tst_results_screens::small_screens_show_every_button()
     QVERIFY2(window->minimumSizeHint().height() <= 440,
              qPrintable(QString::number(window->minimumSizeHint().height())));
     show_on(qPrintable(screen));
+    if (run) {
+        window->drawGrafiki();
+        theory_box()->click();
+        QVERIFY(wait_for_comparison(*window));
+        QApplication::processEvents();
+        for (const char *name : {"label_theory_textbook", "label_theory_as_drawn",
+                                 "label_theory_share", "label_theory_comparison"}) {
+            const QLabel *label = window->findChild<QLabel *>(name);
+            QVERIFY2(!label->text().isEmpty() && label->isVisible(), name);
+            // Whole within the window.
+            QVERIFY2(window->rect().contains(
+                         QRect(label->mapTo(window.get(), QPoint(0, 0)), label->size())),
+                     name);
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QString("%1: %2 of %3 high, %4 wide; window %5x%6")
+                                    .arg(name)
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))
+                                    .arg(label->width())
+                                    .arg(window->width())
+                                    .arg(window->height())));
+        }
+    }
     QVERIFY(window->minimumWidth() <= 900);
     QVERIFY(window->minimumHeight() <= 440);
 

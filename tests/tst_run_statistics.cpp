@@ -13,7 +13,7 @@ private slots:
     void student_quantiles();
     void no_degrees_of_freedom_give_no_quantile();
     void estimate_of_a_small_sample();
-    void estimate_of_no_values_is_zero();
+    void estimate_of_no_values_is_undefined();
 };
 
 void Tst_run_statistics::student_quantiles_data()
@@ -55,12 +55,12 @@ void Tst_run_statistics::estimate_of_a_small_sample()
     QCOMPARE(single.high, 7.0);
 }
 
-void Tst_run_statistics::estimate_of_no_values_is_zero()
+void Tst_run_statistics::estimate_of_no_values_is_undefined()
 {
     const Estimate e = estimate_mean({});
-    QCOMPARE(e.mean, 0.0);
-    QCOMPARE(e.low, 0.0);
-    QCOMPARE(e.high, 0.0);
+    QVERIFY(std::isnan(e.mean));
+    QVERIFY(std::isnan(e.low));
+    QVERIFY(std::isnan(e.high));
 }
 
 QTEST_GUILESS_MAIN(Tst_run_statistics)

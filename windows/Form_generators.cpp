@@ -2,6 +2,7 @@
 
 #include "ui_Form_generators.h"
 
+#include "button_keys.h"
 #include "screen_fit.h"
 
 #include "Grafik_frame.h"
@@ -69,6 +70,7 @@ Form_generators::Form_generators(QWidget *parent) :
     // As in the results window: Esc closes it as «Закрытъ окно» does.
     auto *close_key = new QShortcut(QKeySequence::Cancel, this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
+    press_buttons_by_enter(*this);
 }
 
 Form_generators::~Form_generators() = default;

@@ -2,6 +2,7 @@
 
 #include "ui_Form_grafiki.h"
 
+#include "button_keys.h"
 #include "screen_fit.h"
 
 #include "Diagramma.h"
@@ -18,6 +19,7 @@
 #include "simulation/Run_ensemble.h"
 #include "simulation/System_model.h"
 #include "simulation/expected_events.h"
+#include "simulation/figure_notes.h"
 #include "simulation/run_warning.h"
 #include "simulation/theory_texts.h"
 
@@ -83,6 +85,7 @@ Form_grafiki::Form_grafiki(QWidget *parent) :
     ensemble_timer = new QTimer(this);
     connect(ensemble_timer, &QTimer::timeout, this, &Form_grafiki::show_ensemble_progress);
     show_theory(ui->checkBox_theory->isChecked());
+    ui->label_figures_note->hide();
     // The windows are not dialogs: Esc has to be given its meaning.
     auto *close_key = new QShortcut(QKeySequence::Cancel, this);
     connect(close_key, &QShortcut::activated, this, &QWidget::close);
@@ -107,6 +110,9 @@ Form_grafiki::Form_grafiki(QWidget *parent) :
     ui->verticalLayout->addWidget(frame_diagramma);
     ui->verticalLayout_2->addWidget(frame_rabota);
     ui->verticalLayout_3->addWidget(frame_vosst);
+    press_buttons_by_enter(*this);
+    // The window opens to run again.
+    ui->pushButton_recalculate->setFocus();
 }
 
 Form_grafiki::~Form_grafiki() = default;
@@ -217,13 +223,19 @@ void Form_grafiki::show_run(const Run_result &result, const QList<Interval> &ele
     t0 = figures.t0;
     tv = figures.tv;
     kg = figures.kg;
+    const std::int64_t failures = result.periods.down_periods;
     ui->label_gotovnost->setText(QString::number(kg, 'g', 6));
     ui->label_do_otkaza->setText(QString::number(t0, 'g', 6));
-    ui->label_vosst->setText(QString::number(tv, 'g', 6));
-    const Theory_texts theory =
-        theory_texts(exact_values(assignment), exact_values_as_drawn(assignment));
+    // A system that never went down has no mean time to repair, nor its unit.
+    ui->label_vosst->setText(failures > 0 ? QString::number(tv, 'g', 6) : QStringLiteral("—"));
+    ui->label_7->setVisible(failures > 0);
+    ui->label_figures_note->setText(figures_note(failures));
+    ui->label_figures_note->setVisible(!ui->label_figures_note->text().isEmpty());
+    const Theory_texts theory = theory_texts(
+        exact_values(assignment), exact_values_as_drawn(assignment), assignment.test_time);
     ui->label_theory_textbook->setText(theory.textbook);
     ui->label_theory_as_drawn->setText(theory.as_drawn);
+    ui->label_theory_share->setText(up_share_text(up_time_share(result.periods), failures));
     judged_assignment = assignment;
     judged_figures =
         printed_figures(figures, result.periods.up_periods, result.periods.down_periods);
@@ -364,6 +376,7 @@ void Form_grafiki::show_theory(bool shown)
 {
     ui->label_theory_textbook->setVisible(shown);
     ui->label_theory_as_drawn->setVisible(shown);
+    ui->label_theory_share->setVisible(shown);
     ui->label_theory_comparison->setVisible(shown);
     ui->label_theory_seed->setVisible(shown && !ui->label_theory_seed->text().isEmpty());
     if (shown)

@@ -4,6 +4,7 @@
 
 #include "Form_generators.h"
 #include "Form_grafiki.h"
+#include "button_keys.h"
 #include "model/Assignment.h"
 #include "screen_fit.h"
 
@@ -12,6 +13,7 @@
 #include <QScrollArea>
 #include <QShowEvent>
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -102,6 +104,26 @@ Glavnoe_okno::Glavnoe_okno(QWidget *parent) :
     connect(ui->spinBox_time, &QSpinBox::valueChanged, this, &Glavnoe_okno::setParameters);
     for (QDoubleSpinBox *box : parameter_boxes())
         connect(box, &QDoubleSpinBox::valueChanged, this, &Glavnoe_okno::setParameters);
+
+    press_buttons_by_enter(*this);
+    // Down the form's columns, as it is read: the failure law and its
+    // parameters, the repair law and its, then the group, the test time and
+    // the buttons. The toolkit's own order follows the form's file instead.
+    QWidget *const order[] = {
+        ui->radioButton_1_1,      ui->radioButton_1_2,        ui->radioButton_1_3,
+        ui->doubleSpinBox1_niu,   ui->doubleSpinBox1_t1,      ui->doubleSpinBox1_liambda,
+        ui->doubleSpinBox1_t,     ui->doubleSpinBox1_sigma,   ui->radioButton_2_1,
+        ui->radioButton_2_2,      ui->radioButton_2_3,        ui->doubleSpinBox2_niu,
+        ui->doubleSpinBox2_miu,   ui->doubleSpinBox2_liambda, ui->doubleSpinBox2_T,
+        ui->doubleSpinBox2_sigma, ui->radioButton_g1,         ui->radioButton_g2,
+        ui->radioButton_g3,       ui->spinBox_time,           ui->pushButton_generators,
+        ui->pushButton_grafiki,   ui->pushButton_exit};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // The form starts where it is read.
+    for (QRadioButton *button : bezotkaz_controls().laws)
+        if (button->isChecked())
+            button->setFocus();
 }
 
 Glavnoe_okno::~Glavnoe_okno()

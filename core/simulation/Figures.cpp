@@ -2,9 +2,11 @@
 
 namespace {
 
+constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
+
 double mean(double sum, std::int64_t count)
 {
-    return count > 0 ? sum / double(count) : 0.0;
+    return count > 0 ? sum / double(count) : undefined;
 }
 
 Slice_sums difference(const Slice_sums &later, const Slice_sums &earlier)
@@ -40,7 +42,10 @@ Figures figures_of(const Period_totals &totals)
     f.tv = mean(totals.down_time, totals.down_periods);
     f.max_up = totals.max_up;
     f.max_down = totals.max_down;
-    f.kg = f.t0 / (f.tv + f.t0);
+    if (totals.down_periods > 0)
+        f.kg = f.t0 / (f.tv + f.t0);
+    else
+        f.kg = totals.up_time > 0 ? 1.0 : undefined;
     return f;
 }
 

@@ -11,9 +11,12 @@
 // The three figures of a run, computed from its system periods.
 struct Figures
 {
-    double t0 = 0.0;       // mean up length (mean time to failure)
-    double tv = 0.0;       // mean down length (mean time to repair)
-    double kg = 0.0;       // availability t0 / (tv + t0)
+    // A mean over no periods is no number: NaN.
+    double t0 = 0.0; // mean up length (mean time to failure)
+    double tv = 0.0; // mean down length (mean time to repair)
+    // Availability t0 / (tv + t0); where the system never went down, the
+    // share of the time it was up: 1, or NaN where no time passed.
+    double kg = 0.0;
     double max_up = 0.0;   // largest up length, the up histogram's scale
     double max_down = 0.0; // largest down length
 };
@@ -97,7 +100,7 @@ private:
     std::array<Slice_sums, slice_count - 1> slice_marks{};
 };
 
-// Means over the periods added; both 0 where there were none.
+// Means over the periods added; NaN where there were none.
 Figures figures_of(const Period_totals &totals);
 // The periods added in list order: the sums a run makes while it goes.
 Figures compute_figures(const QList<Interval> &up_intervals, const QList<Interval> &down_intervals);

@@ -2,7 +2,6 @@
 
 #include "model/exact_values.h"
 #include "simulation/Figures.h"
-#include "simulation/batch_means.h"
 
 #include <array>
 
@@ -20,17 +19,14 @@ struct Figure_facts
     const char *unit;    // "" or "h"
     const char *unit_ru; // "" or "ч."
     double Figures::*field;
-    double Figure_errors::*error;
     double Exact_values::*exact;
 };
 
 inline const std::array<Figure_facts, 3> figure_table = {{
     {"availability", "kg", "reported-kg", "Кг", "Availability", "Коэффициент готовности", "", "",
-     &Figures::kg, &Figure_errors::kg, &Exact_values::availability},
+     &Figures::kg, &Exact_values::availability},
     {"mean_time_to_failure", "t0", "reported-t0", "Т0", "Mean time to failure",
-     "Средняя наработка до отказа", "h", "ч.", &Figures::t0, &Figure_errors::t0,
-     &Exact_values::mean_up},
+     "Средняя наработка до отказа", "h", "ч.", &Figures::t0, &Exact_values::mean_up},
     {"mean_time_to_repair", "tv", "reported-tv", "Тв", "Mean time to repair",
-     "Среднее время восстановления", "h", "ч.", &Figures::tv, &Figure_errors::tv,
-     &Exact_values::mean_down},
+     "Среднее время восстановления", "h", "ч.", &Figures::tv, &Exact_values::mean_down},
 }};

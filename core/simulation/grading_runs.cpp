@@ -34,16 +34,15 @@ void sum_up(Graded_runs &row, const Run_figures *runs, int count)
     against.test_time = row.assignment.test_time;
     for (std::size_t f = 0; f < figure_table.size(); ++f) {
         const Figure_facts &figure = figure_table[f];
-        QList<double> all;
-        all.reserve(count);
-        against.defined[f].reserve(count);
-        for (int i = 0; i < count; ++i) {
-            const double value = runs[i].figures.*figure.field;
-            all.append(value);
+        QList<double> &defined = against.defined[f];
+        defined.reserve(count);
+        for (int i = 0; i < count; ++i)
             if (figure_defined(figure, runs[i].up_periods, runs[i].down_periods))
-                against.defined[f].append(value);
-        }
-        row.estimates[f] = estimate_mean(all);
+                defined.append(runs[i].figures.*figure.field);
+        // A mean over no periods is no 0 to average in.
+        row.estimates[f] = estimate_mean(defined);
+        if (figure.field == &Figures::tv)
+            row.tv_runs = int(defined.size());
     }
     row.verdicts = judge_figures(against, row.reported);
     row.cut_short =

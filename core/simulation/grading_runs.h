@@ -19,8 +19,10 @@ struct Graded_runs
     std::uint64_t seed = 0;
     int runs = 0;
     std::array<std::optional<double>, 3> reported; // in the order of figure_table
-    // After its runs:
+    // After its runs: each figure's estimate over the runs that define it,
+    // Тв's over the tv_runs runs with a down period.
     std::array<Estimate, 3> estimates;
+    int tv_runs = 0;
     std::array<Figure_verdict, 3> verdicts;
     int cut_short = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "Run_control.h"
 #include "expected_events.h"
+#include "figure_notes.h"
 #include "model/Random_stream.h"
 #include "run_pool.h"
 
@@ -21,6 +22,7 @@ Run_summary summary_of(const Run_result &result)
     summary.figures = result.figures();
     summary.up_periods = result.periods.up_periods;
     summary.down_periods = result.periods.down_periods;
+    summary.up_time_share = up_time_share(result.periods);
     return summary;
 }
 

@@ -17,6 +17,7 @@ struct Run_summary
     Figures figures;
     qsizetype up_periods = 0;
     qsizetype down_periods = 0;
+    double up_time_share = 0.0; // simulation/figure_notes.h
     Run_result result;
 };
 

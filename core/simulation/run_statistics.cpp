@@ -33,8 +33,10 @@ Estimate estimate_mean(const QList<double> &values)
 {
     Estimate e;
     const qsizetype n = values.size();
-    if (n == 0)
+    if (n == 0) {
+        e.mean = e.low = e.high = std::numeric_limits<double>::quiet_NaN();
         return e;
+    }
     double sum = 0.0;
     for (double x : values)
         sum += x;

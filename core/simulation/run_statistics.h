@@ -18,5 +18,6 @@ inline constexpr int student_df_cap = 100000;
 
 // Quantile 0.975 of Student's t law with the given degrees of freedom (>= 1).
 double student_t_975(int degrees_of_freedom);
-// Needs two values at least for an interval; with one, both bounds are the mean.
+// Needs two values at least for an interval; with one, both bounds are the
+// mean; with none, all three are NaN: a mean over nothing is no number.
 Estimate estimate_mean(const QList<double> &values);

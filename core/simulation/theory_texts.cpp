@@ -1,5 +1,6 @@
 #include "theory_texts.h"
 
+#include "figure_notes.h"
 #include "figure_table.h"
 #include "model/exact_values.h"
 
@@ -12,7 +13,7 @@ namespace {
 const QString dash = QStringLiteral("—");
 
 // "Кг = 0.990099, Т0 = 1000 ч., Тв = 10 ч."; "≈" for approximate values.
-QString values_text(const QString &caption, const Exact_values &values)
+QString values_text(const QString &caption, const Exact_values &values, double test_time)
 {
     if (values.exactness == Exactness::Not_applicable)
         return caption + " " + dash + " (для этого задания они не существуют)";
@@ -24,7 +25,17 @@ QString values_text(const QString &caption, const Exact_values &values)
             part += QString(" ") + figure.unit_ru;
         parts.append(part);
     }
-    return caption + " " + parts.join(", ");
+    QString text = caption + " " + parts.join(", ");
+    if (exact_means_beyond(values, test_time))
+        text += " — точные средние больше длительности испытания: прогон к ним не приблизится";
+    return text;
+}
+
+// "При 1 отказе", "При 9 отказах".
+QString at_failures(std::int64_t failures)
+{
+    const bool one = failures % 10 == 1 && failures % 100 != 11;
+    return QString("При %1 %2").arg(failures).arg(one ? "отказе" : "отказах");
 }
 
 QString comparison_caption(int runs)
@@ -40,10 +51,37 @@ bool has_share(Verdict verdict)
 
 } // namespace
 
-Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn)
+Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn,
+                          double test_time)
 {
-    return {values_text("Теоретические значения (идеальные законы):", textbook),
-            values_text("Значения законов, как они моделируются:", as_drawn)};
+    return {values_text("Теоретические значения (идеальные законы):", textbook, test_time),
+            values_text("Значения законов, как они моделируются:", as_drawn, test_time)};
+}
+
+QString figures_note(std::int64_t failures)
+{
+    QStringList lines;
+    if (failures == 0)
+        lines << "Система за испытание не отказала: среднее время восстановления не определено.";
+    if (failures < rough_failures)
+        lines << QString("Отказов системы меньше %1: оценки этого прогона грубые, более "
+                         "длительное испытание даст точнее.")
+                     .arg(rough_failures);
+    return lines.join("\n");
+}
+
+QString up_share_text(double share, std::int64_t failures)
+{
+    QString text =
+        QString("Доля времени работоспособности: %1.").arg(QString::number(share, 'g', 6));
+    if (failures > 0 && failures < biased_failures)
+        text += QString(" %1 Кг прогона смещён вниз: Т0 / (Т0 + Тв) завышает долю простоя "
+                        "примерно на 1/%2 (%3 %), доля времени работоспособности не смещена.")
+                    .arg(at_failures(failures))
+                    .arg(failures)
+                    // Finite: 0 < failures.
+                    .arg(std::lround(100 * kg_bias(double(failures))));
+    return text;
 }
 
 QString comparison_progress_text(int done, int runs)

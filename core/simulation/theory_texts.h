@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 struct Exact_values;
 
@@ -18,8 +19,19 @@ struct Theory_texts
     QString as_drawn;
 };
 
-// Values as the figures are shown, 6 significant digits.
-Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn);
+// Values as the figures are shown, 6 significant digits; where a mean is
+// longer than the test, a warning that the run will not come near them.
+Theory_texts theory_texts(const Exact_values &textbook, const Exact_values &as_drawn,
+                          double test_time);
+
+// The lines under a run's figures, always shown, for a run with this many
+// system failures: that Тв is undefined where it never failed, and that
+// under rough_failures failures its estimates are rough; empty above.
+QString figures_note(std::int64_t failures);
+// «Доля времени работоспособности: 0.990312.», and where the run failed
+// fewer than biased_failures times, by how much its Кг is biased and that
+// the share is not.
+QString up_share_text(double share, std::int64_t failures);
 
 // «Сравнение с 200 прогонами той же длины: 37 %…», while `done` of them have ended.
 QString comparison_progress_text(int done, int runs);
