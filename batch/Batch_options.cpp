@@ -23,7 +23,7 @@ const char *description =
     "normal (failure t, σ) for element 3, exponential repair with rate μ.\n"
     "Exit code: 0 success, 1 the report or the --out file could not be written, 2 bad input\n"
     "(with --variants: the file, a column of its header or any of its rows; the other rows\n"
-    "are still written).\n"
+    "are still written; with --check: a folder, a file of a report or the table).\n"
     "\n"
     "Examples:\n"
     "  homework-batch --seed 7\n"
@@ -63,6 +63,15 @@ Batch_parse parse_batch_options(const QStringList &arguments)
     for (const Value_option &value_option : options)
         parser.addOption(value_option.option);
     parser.addOption(json);
+    const QCommandLineOption check(
+        "check",
+        "Checks every report folder (one holding report.htm) under each DIR: its run.json read, "
+        "its run repeated from the seed and compared with run.json and report.htm, its figures "
+        "judged as --variants judges them; one row a report, as --variants writes them (--out, "
+        "--json). With --variants, each report is matched to its student's row. Exit code 0 "
+        "when every folder was checked, whatever the verdicts. More folders may follow it.",
+        "DIR");
+    parser.addOption(check);
 
     Batch_parse result;
     auto fail = [&result](const QString &line) {
@@ -83,7 +92,9 @@ Batch_parse parse_batch_options(const QStringList &arguments)
         result.text = "homework-batch " + QCoreApplication::applicationVersion() + "\n";
         return result;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.isSet(check))
+        result.options.check_dirs = parser.values(check) + parser.positionalArguments();
+    else if (!parser.positionalArguments().isEmpty())
         return fail(QString("homework-batch: unexpected argument \"%1\": all input is given as "
                             "options (see --help)")
                         .arg(parser.positionalArguments().first()));

@@ -37,8 +37,9 @@ struct Batch_options
     QString teacher = "Вельдамов";
     int year = 2012;
     bool json = false;
-    QString variants_file; // a table of variants, one row a run of the options; empty: none
-    QString out_file;      // empty: standard output
+    QString variants_file;  // a table of variants, one row a run of the options; empty: none
+    QString out_file;       // empty: standard output
+    QStringList check_dirs; // folders of handed-in reports to check; empty: none
 };
 
 struct Batch_parse

@@ -1,6 +1,7 @@
 #include "Batch_options.h"
 #include "Batch_runner.h"
 #include "Run_progress.h"
+#include "checking.h"
 #include "file_system.h"
 #include "grading.h"
 #include "windows_api.h"
@@ -172,7 +173,9 @@ int main(int argc, char *argv[])
         rows_progress->update(done, 0.0, double(timer.nsecsElapsed()) / 1e9);
     };
     const Batch_outcome outcome =
-        parsed.options.variants_file.isEmpty()
+        !parsed.options.check_dirs.isEmpty()
+            ? run_check(QCoreApplication::arguments(), watched ? table_progress : Rows_progress())
+        : parsed.options.variants_file.isEmpty()
             ? run_batch(QCoreApplication::arguments(), watched ? runs_progress : Runs_progress())
             : run_grading(
                 QCoreApplication::arguments(), watched ? table_progress : Rows_progress(),

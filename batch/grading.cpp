@@ -29,6 +29,8 @@ constexpr int window_rows = 1024;
 // Far above a group's table: a spreadsheet of 100,000 rows is some 20 MB.
 constexpr qint64 variants_size_limit = qint64(64) << 20;
 
+} // namespace
+
 Batch_outcome failed(int exit_code, const QString &line)
 {
     Batch_outcome outcome;
@@ -37,7 +39,15 @@ Batch_outcome failed(int exit_code, const QString &line)
     return outcome;
 }
 
-} // namespace
+std::optional<QByteArray> read_variants_file(const QString &path, Batch_outcome &failure)
+{
+    Read_failure read_failure;
+    std::optional<QByteArray> bytes = read_regular_file(path, variants_size_limit, read_failure);
+    if (!bytes)
+        failure =
+            failed(2, QString("--variants: cannot read %1: %2").arg(path, read_failure.reason));
+    return bytes;
+}
 
 Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &progress,
                           const Output_sink &sink)
@@ -52,12 +62,10 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
 
     std::optional<Variants_reader> table;
     {
-        Read_failure read_failure;
-        const std::optional<QByteArray> bytes =
-            read_regular_file(options.variants_file, variants_size_limit, read_failure);
+        Batch_outcome failure;
+        const std::optional<QByteArray> bytes = read_variants_file(options.variants_file, failure);
         if (!bytes)
-            return failed(2, QString("--variants: cannot read %1: %2")
-                                 .arg(options.variants_file, read_failure.reason));
+            return failure;
         table.emplace(*bytes);
     }
     if (const QString error = header_error(table->header()); !error.isEmpty())

@@ -8,10 +8,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Takes the output's bytes as they are made; sets `reason` when it could not
 // write them, and is then called no more.
 using Output_sink = std::function<void(const QByteArray &bytes, QString &reason)>;
+
+// The outcome of a command that failed: the exit code and the error line,
+// after the program's name.
+Batch_outcome failed(int exit_code, const QString &line);
+
+// The table of --variants, a regular file within the bound of a group's
+// table; none, with the failed outcome, where it cannot be read.
+std::optional<QByteArray> read_variants_file(const QString &path, Batch_outcome &failure);
 
 // The command with --variants: every row of the table run as --runs would run
 // it, each reported figure judged against the row's single runs, one output

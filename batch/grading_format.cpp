@@ -1,33 +1,13 @@
 #include "grading_format.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "table_cells.h"
+
 #include <QJsonObject>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Numbers as the input writes them.
-class Number_format
-{
-public:
-    explicit Number_format(bool decimal_comma) : decimal_comma(decimal_comma) {}
-
-    QString operator()(double value, int digits = 8) const
-    {
-        if (!std::isfinite(value))
-            return {};
-        QString text = QString::number(value, 'g', digits);
-        if (decimal_comma)
-            text.replace('.', ',');
-        return text;
-    }
-
-private:
-    bool decimal_comma;
-};
 
 double exact_of(const Exact_values &values, double Exact_values::*field)
 {
@@ -58,14 +38,6 @@ QList<std::size_t> reported_figures(const QStringList &header)
         if (header.contains(figure_table[f].reported_column))
             present.append(f);
     return present;
-}
-
-QString csv_cell(const QString &text, QChar separator)
-{
-    if (!text.contains(separator) && !text.contains('"') && !text.contains('\n')
-        && !text.contains('\r'))
-        return text;
-    return '"' + QString(text).replace("\"", "\"\"") + '"';
 }
 
 // JSON has no infinity and no NaN.
@@ -105,10 +77,7 @@ QByteArray Grading_output::row(const Graded_row &row)
     const bool first = rows_written == 0;
     ++rows_written;
     if (json) {
-        // As the array of all rows indents it: the array's brackets cut off.
-        const QByteArray alone =
-            QJsonDocument(QJsonArray{json_row(row)}).toJson(QJsonDocument::Indented);
-        return (first ? QByteArray() : QByteArray(",\n")) + alone.sliced(2, alone.size() - 5);
+        return json_array_element(json_row(row), first);
     }
     return csv_row(row).toUtf8();
 }
@@ -122,10 +91,7 @@ QByteArray Grading_output::closing() const
 
 QString Grading_output::line(const QStringList &cells) const
 {
-    QStringList quoted;
-    for (const QString &cell : cells)
-        quoted.append(csv_cell(cell, separator));
-    return quoted.join(separator) + "\r\n";
+    return csv_line(cells, separator);
 }
 
 QString Grading_output::csv_row(const Graded_row &row) const

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -110,6 +113,7 @@ private slots:
     void results_that_cannot_be_written_give_exit_code_1();
     void table_output_is_whole_past_a_nul();
     void long_table_takes_no_more_memory();
+    void handed_in_reports_are_checked();
 };
 
 void Tst_batch_command::runs_without_a_display()
@@ -599,6 +603,28 @@ void Tst_batch_command::long_table_takes_no_more_memory()
     QVERIFY2(*many - *few <= budget, qPrintable(QString("%1 MB against %2 MB")
                                                     .arg(double(*many) / (1 << 20), 0, 'f', 1)
                                                     .arg(double(*few) / (1 << 20), 0, 'f', 1)));
+}
+
+// The command's own report repeats under the command's name and version; a
+// folder that is not there is a row of its own and exit code 2.
+void Tst_batch_command::handed_in_reports_are_checked()
+{
+    QTemporaryDir folder;
+    QCOMPARE(
+        run_command({"--seed", "3", "--time", "4", "--report", folder.filePath("a")}).exit_code, 0);
+    const Command checked = run_command({"--check", folder.path()});
+    QCOMPARE(checked.exit_code, 0);
+    QVERIFY(checked.out.startsWith("folder;student;variant;"));
+    QCOMPARE(checked.out.count(";воспроизведено;"), 1);
+    const Command missing =
+        run_command({"--check", folder.filePath("a"), folder.filePath("none"), "--json"});
+    QCOMPARE(missing.exit_code, 2);
+    const QJsonArray rows = QJsonDocument::fromJson(missing.out.toUtf8()).array();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].toObject()["verdict"].toString(), QString("воспроизведено"));
+    QCOMPARE(rows[1].toObject()["message"].toString(), QString("нет такой папки"));
+    QVERIFY(missing.err.contains(QDir::toNativeSeparators(folder.filePath("none"))
+                                 + ": нет такой папки"));
 }
 
 QTEST_GUILESS_MAIN(Tst_batch_command)

@@ -41,6 +41,29 @@ bool read_parameter(const QString &value, const Input &input, Stage_params &para
     return true;
 }
 
+bool read_assignment_option(const Option_value &option, Assignment &assignment)
+{
+    if (option.name == QLatin1String(group_option))
+        return read_group(option.value, assignment);
+    for (Stage stage : {STAGE_BEZOTKAZ, STAGE_VOSST}) {
+        if (option.name == QLatin1String(law_options[std::size_t(stage)]))
+            return read_law(option.value, assignment.kinds[stage]);
+    }
+    for (const Input &input : parameter_inputs) {
+        if (option.name == QLatin1String(input.option))
+            return read_parameter(option.value, input, assignment.params[input.stage]);
+    }
+    if (option.name == QLatin1String(time_option)) {
+        bool ok = false;
+        const int exponent = option.value.toInt(&ok);
+        if (!ok || exponent < time_exponent_input.min || exponent > time_exponent_input.max)
+            return false;
+        assignment.test_time = test_time_of(exponent);
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The shortest text that reads back to the stored value: the store holds

@@ -32,6 +32,10 @@ struct Option_value
     QString value;
 };
 
+// Reads one of the options above onto the assignment, the time by its
+// exponent; false for a name that is none of them or a value it does not take.
+bool read_assignment_option(const Option_value &option, Assignment &assignment);
+
 // The options that give the assignment: its group, the laws it lets be
 // chosen, the parameters its laws read and the test time's exponent, each
 // value as short as reads back to the same number.
