@@ -98,6 +98,23 @@ QList<Interval> scattered(int first_row, int rows, int count, double t_max)
     return list;
 }
 
+// Records sharing their start with the next in their row, the longer first:
+// rows 0 and 1 keep their outlines, row 2, a third record short as well, is
+// filled.
+QList<Interval> shared_starts(int count, double t_max)
+{
+    QList<Interval> list;
+    for (int k = 0; k < count; ++k) {
+        const int row = k % 3;
+        const double start = rand_uniform() * t_max;
+        list.append(Interval{row, start, start + t_max / 50, k % 2 == 0});
+        list.append(Interval{row, start, start + t_max * 1e-6, k % 4 < 2});
+        if (row == 2)
+            list.append(Interval{row, start, start + t_max * 1e-6, k % 4 == 0});
+    }
+    return list;
+}
+
 // Records of every kind for pictures of the chart at each device pixel
 // ratio given, the same records at each; the rows of ratio 1 are named
 // for their records alone.
@@ -136,6 +153,8 @@ void add_record_cases(const QList<double> &ratios)
             << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1) << ratio;
         row("starts on pixel edges") << 0 << size << 7777.0 << on_pixel_edges(40000, 7777)
                                      << QList<Interval>() << QList<Interval>() << ratio;
+        row("periods sharing a start") << 0 << size << 1000.0 << shared_starts(300, 1000)
+                                       << QList<Interval>() << QList<Interval>() << ratio;
         row("zero widths and outside the axis")
             << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
             << scattered(3, 1, 1000, 1000) << ratio;
