@@ -542,6 +542,56 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
+    void labels_keep_clear_of_the_frame_data() { add_font_and_ratio_rows(); }
+
+    // Each row's label and the axis's end label where the font's metrics
+    // leave them: a row label that would end closer than 2 pixels to the
+    // plot's left edge moves left to end 2 pixels before it, the end label
+    // that would run past the frame's right border moves left to end there;
+    // the others stand where they always did.
+    void labels_keep_clear_of_the_frame()
+    {
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        const Application_font font(point_size);
+        const QSize size(700, 420);
+        const double t_max = 123456;
+        const QImage image = draw_diagram(size, t_max, {}, {}, {}, ratio);
+        const Diagram_rows g(size, get_element_count());
+
+        QString difference = text_difference(image, QRectF(1, 22, 19, 377), [&](QPainter &p) {
+            const QFont chart_font = p.font();
+            for (int i = 1; i <= g.row_count; ++i) {
+                const QString label = i == g.row_count ? QStringLiteral("->") : QString::number(i);
+                // Past x = 0: at 0, in the largest smaller size that fits.
+                QFont label_font = chart_font;
+                const auto width = [&] {
+                    return QFontMetricsF(label_font, p.device()).horizontalAdvance(label);
+                };
+                int x = 8 + width() <= 19 ? 8 : int(std::floor(19 - width()));
+                if (x < 0) {
+                    x = 0;
+                    do
+                        label_font.setPointSize(label_font.pointSize() - 1);
+                    while (label_font.pointSize() > 1 && width() > 19);
+                }
+                p.setFont(label_font);
+                p.drawText(x, g.label_baseline(i), label);
+            }
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+        difference = text_difference(image, QRectF(400, 401, 298, 17), [&](QPainter &p) {
+            const QString to = QStringLiteral("123456");
+            const double width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(to);
+            int x = 679 - 4 * int(to.size());
+            if (x + width > 698)
+                x = int(std::floor(698 - width));
+            p.drawText(x, 411, to);
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
     void a_period_is_named_data()
     {
         QTest::addColumn<Interval>("period");
