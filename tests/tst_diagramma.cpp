@@ -542,26 +542,67 @@ private slots:
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
-    void labels_keep_clear_of_the_frame_data() { add_font_and_ratio_rows(); }
+    void labels_keep_clear_of_the_frame_data()
+    {
+        QTest::addColumn<int>("gruppa");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("point_size");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("thinned");
+        for (const int point_size : {0, 12}) {
+            for (const double ratio : {1.0, 1.5}) {
+                const char *font = point_size == 0 ? "default font" : "12 pt";
+                QTest::addRow("three elements, %s, ratio %g", font, ratio)
+                    << 0 << QSize(700, 420) << point_size << ratio << false;
+                // Rows 18 pixels apart: less than a 12-pt line.
+                QTest::addRow("six elements, low, %s, ratio %g", font, ratio)
+                    << 1 << QSize(700, 180) << point_size << ratio << (point_size == 12);
+            }
+        }
+    }
 
     // Each row's label and the axis's end label where the font's metrics
     // leave them: a row label that would end closer than 2 pixels to the
-    // plot's left edge moves left to end 2 pixels before it, the end label
-    // that would run past the frame's right border moves left to end there;
-    // the others stand where they always did.
+    // plot's left edge moves left to end 2 pixels before it, of row labels
+    // that would overlap alternate ones are left out, the first and the last
+    // kept, and the end label that would run past the frame's right border
+    // moves left to end there; the others stand where they always did.
     void labels_keep_clear_of_the_frame()
     {
+        QFETCH(int, gruppa);
+        QFETCH(QSize, size);
         QFETCH(int, point_size);
         QFETCH(double, ratio);
+        QFETCH(bool, thinned);
+        set_gruppa(gruppa);
         const Application_font font(point_size);
-        const QSize size(700, 420);
         const double t_max = 123456;
         const QImage image = draw_diagram(size, t_max, {}, {}, {}, ratio);
         const Diagram_rows g(size, get_element_count());
 
-        QString difference = text_difference(image, QRectF(1, 22, 19, 377), [&](QPainter &p) {
+        int stride = 1;
+        const QRectF labels(1, 22, 19, size.height() - 43);
+        QString difference = text_difference(image, labels, [&](QPainter &p) {
             const QFont chart_font = p.font();
+            const QFontMetrics metrics(chart_font, p.device());
+            const auto clear = [&](int stride) {
+                int last = 1;
+                for (int i = 2; i <= g.row_count; ++i) {
+                    if ((i - 1) % stride != 0 && i != g.row_count)
+                        continue;
+                    if (g.label_baseline(last) - g.label_baseline(i) - metrics.ascent()
+                            - metrics.descent()
+                        < 1)
+                        return false;
+                    last = i;
+                }
+                return true;
+            };
+            while (stride < g.row_count - 1 && !clear(stride))
+                stride *= 2;
             for (int i = 1; i <= g.row_count; ++i) {
+                if ((i - 1) % stride != 0 && i != g.row_count)
+                    continue;
                 const QString label = i == g.row_count ? QStringLiteral("->") : QString::number(i);
                 // Past x = 0: at 0, in the largest smaller size that fits.
                 QFont label_font = chart_font;
@@ -580,15 +621,18 @@ private slots:
             }
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(stride > 1, thinned);
 
-        difference = text_difference(image, QRectF(400, 401, 298, 17), [&](QPainter &p) {
-            const QString to = QStringLiteral("123456");
-            const double width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(to);
-            int x = 679 - 4 * int(to.size());
-            if (x + width > 698)
-                x = int(std::floor(698 - width));
-            p.drawText(x, 411, to);
-        });
+        const int axis_y = size.height() - 9;
+        difference = text_difference(
+            image, QRectF(400, size.height() - 19, size.width() - 402, 17), [&](QPainter &p) {
+                const QString to = QStringLiteral("123456");
+                const double width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(to);
+                int x = size.width() - 21 - 4 * int(to.size());
+                if (x + width > size.width() - 2)
+                    x = int(std::floor(size.width() - 2 - width));
+                p.drawText(x, axis_y, to);
+            });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
