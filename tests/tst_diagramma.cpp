@@ -549,16 +549,13 @@ private slots:
         QTest::addColumn<int>("point_size");
         QTest::addColumn<double>("ratio");
         QTest::addColumn<bool>("thinned");
-        for (const int point_size : {0, 12}) {
-            for (const double ratio : {1.0, 1.5}) {
-                const char *font = point_size == 0 ? "default font" : "12 pt";
-                QTest::addRow("three elements, %s, ratio %g", font, ratio)
-                    << 0 << QSize(700, 420) << point_size << ratio << false;
-                // Rows 18 pixels apart: less than a 12-pt line.
-                QTest::addRow("six elements, low, %s, ratio %g", font, ratio)
-                    << 1 << QSize(700, 180) << point_size << ratio << (point_size == 12);
-            }
-        }
+        for_each_font_and_ratio([](const char *font, int point_size, double ratio) {
+            QTest::addRow("three elements, %s, ratio %g", font, ratio)
+                << 0 << QSize(700, 420) << point_size << ratio << false;
+            // Rows 18 pixels apart: less than a 12-pt line.
+            QTest::addRow("six elements, low, %s, ratio %g", font, ratio)
+                << 1 << QSize(700, 180) << point_size << ratio << (point_size == 12);
+        });
     }
 
     // Each row's label and the axis's end label where the font's metrics
@@ -583,41 +580,14 @@ private slots:
         int stride = 1;
         const QRectF labels(1, 22, 19, size.height() - 43);
         QString difference = text_difference(image, labels, [&](QPainter &p) {
-            const QFont chart_font = p.font();
-            const QFontMetrics metrics(chart_font, p.device());
-            const auto clear = [&](int stride) {
-                int last = 1;
-                for (int i = 2; i <= g.row_count; ++i) {
-                    if ((i - 1) % stride != 0 && i != g.row_count)
-                        continue;
-                    if (g.label_baseline(last) - g.label_baseline(i) - metrics.ascent()
-                            - metrics.descent()
-                        < 1)
-                        return false;
-                    last = i;
-                }
-                return true;
-            };
-            while (stride < g.row_count - 1 && !clear(stride))
-                stride *= 2;
-            for (int i = 1; i <= g.row_count; ++i) {
-                if ((i - 1) % stride != 0 && i != g.row_count)
-                    continue;
-                const QString label = i == g.row_count ? QStringLiteral("->") : QString::number(i);
-                // Past x = 0: at 0, in the largest smaller size that fits.
-                QFont label_font = chart_font;
-                const auto width = [&] {
-                    return QFontMetricsF(label_font, p.device()).horizontalAdvance(label);
-                };
-                int x = 8 + width() <= 19 ? 8 : int(std::floor(19 - width()));
-                if (x < 0) {
-                    x = 0;
-                    do
-                        label_font.setPointSize(label_font.pointSize() - 1);
-                    while (label_font.pointSize() > 1 && width() > 19);
-                }
-                p.setFont(label_font);
-                p.drawText(x, g.label_baseline(i), label);
+            stride = label_stride(
+                g.row_count, [&](int j) { return g.label_baseline(j + 1); },
+                QFontMetrics(p.font(), p.device()));
+            for (int j = 0; j < g.row_count; ++j) {
+                if (j % stride == 0 || j == g.row_count - 1)
+                    draw_label_left_of(
+                        p, j + 1 == g.row_count ? QStringLiteral("->") : QString::number(j + 1), 8,
+                        g.label_baseline(j + 1), 21);
             }
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
