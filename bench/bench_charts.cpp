@@ -53,8 +53,11 @@ QImage chart_picture(double ratio)
     return image;
 }
 
-// shown: the share of the test in view, about its middle.
-void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1, double shown = 1)
+// shown: the share of the test in view, about its middle. new_records: the
+// chart is given its records again before each paint, as after a run, rather
+// than painting the records it painted before.
+void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1, double shown = 1,
+                   bool new_records = false)
 {
     set_gruppa(0);
     const Run_records run = run_records(count);
@@ -65,6 +68,8 @@ void paint_diagram(benchmark::State &state, qsizetype count, double ratio = 1, d
     chart.set_intervals(run.elem, run.up, run.down);
     chart.set_view({(1 - shown) / 2 * run.t_max, (1 + shown) / 2 * run.t_max});
     for (auto _ : state) {
+        if (new_records)
+            chart.set_intervals(run.elem, run.up, run.down);
         chart.draw(nullptr);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -102,6 +107,13 @@ void diagram_paint_4e6_ratio_2(benchmark::State &state)
 void diagram_paint_4e6_ratio_1_5(benchmark::State &state)
 {
     paint_diagram(state, 4000000, 1.5);
+}
+
+// The first paint at 150 % after a run, or a zoom or pan, where no kept
+// picture can be copied.
+void diagram_paint_4e6_ratio_1_5_new_records(benchmark::State &state)
+{
+    paint_diagram(state, 4000000, 1.5, 1, true);
 }
 
 // count bars: the up periods of a run, which are every other system period.
@@ -223,6 +235,7 @@ BENCHMARK(diagram_paint_4e6)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6_zoomed)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6_ratio_2)->Unit(benchmark::kMillisecond);
 BENCHMARK(diagram_paint_4e6_ratio_1_5)->Unit(benchmark::kMillisecond);
+BENCHMARK(diagram_paint_4e6_ratio_1_5_new_records)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e3)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e5)->Unit(benchmark::kMillisecond);
 BENCHMARK(histogram_paint_1e6)->Unit(benchmark::kMillisecond);

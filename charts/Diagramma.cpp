@@ -9,6 +9,7 @@
 #include "raster/pixel_math.h"
 #include "raster/plot_frame.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -151,13 +152,26 @@ void Diagramma::paint_axes(QPainter &p, const Diagram_layout &layout) const
                            layout.size.width() - 2, p.font(), p.device()),
                axis_y, to_text);
 
-    for (int i = 1; i <= layout.row_count; ++i) {
-        const QString label = i == layout.row_count ? QStringLiteral("->") : QString::number(i);
-        const double y = layout.margin + layout.plot_height
-                         - (0.25 * layout.row_height + layout.row_gap)
-                         - (layout.row_height + layout.row_gap) * (i - 1);
-        p.drawText(layout.margin - 13, layout_pixel(y), label);
+    // Each row's label left of the plot, clear of its frame; of labels that
+    // would overlap alternate ones left out, the first and the last kept.
+    const QFont font = p.font();
+    const auto baseline = [&](int j) {
+        return layout_pixel(layout.margin + layout.plot_height
+                            - (0.25 * layout.row_height + layout.row_gap)
+                            - (layout.row_height + layout.row_gap) * j);
+    };
+    const int stride = y_label_stride(layout.row_count, baseline, font, p.device());
+    for (int j = 0; j < layout.row_count; ++j) {
+        if (!y_label_shown(j, layout.row_count, stride))
+            continue;
+        const QString label =
+            j + 1 == layout.row_count ? QStringLiteral("->") : QString::number(j + 1);
+        const Y_label_place place =
+            y_label_place(label, layout.margin - 13, layout.margin, font, p.device());
+        p.setFont(place.font);
+        p.drawText(place.x, baseline(j), label);
     }
+    p.setFont(font);
 
     if (cut_short()) {
         const QString line = recorded_part_text(

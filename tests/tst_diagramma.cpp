@@ -98,6 +98,23 @@ QList<Interval> scattered(int first_row, int rows, int count, double t_max)
     return list;
 }
 
+// Records sharing their start with the next in their row, the longer first:
+// rows 0 and 1 keep their outlines, row 2, a third record short as well, is
+// filled.
+QList<Interval> shared_starts(int count, double t_max)
+{
+    QList<Interval> list;
+    for (int k = 0; k < count; ++k) {
+        const int row = k % 3;
+        const double start = rand_uniform() * t_max;
+        list.append(Interval{row, start, start + t_max / 50, k % 2 == 0});
+        list.append(Interval{row, start, start + t_max * 1e-6, k % 4 < 2});
+        if (row == 2)
+            list.append(Interval{row, start, start + t_max * 1e-6, k % 4 == 0});
+    }
+    return list;
+}
+
 // Records of every kind for pictures of the chart at each device pixel
 // ratio given, the same records at each; the rows of ratio 1 are named
 // for their records alone.
@@ -136,6 +153,8 @@ void add_record_cases(const QList<double> &ratios)
             << periods(6, 1, 5000, 5000, 1) << periods(6, 1, 5000, 5000, 1) << ratio;
         row("starts on pixel edges") << 0 << size << 7777.0 << on_pixel_edges(40000, 7777)
                                      << QList<Interval>() << QList<Interval>() << ratio;
+        row("periods sharing a start") << 0 << size << 1000.0 << shared_starts(300, 1000)
+                                       << QList<Interval>() << QList<Interval>() << ratio;
         row("zero widths and outside the axis")
             << 0 << size << 1000.0 << scattered(0, 3, 3000, 1000) << scattered(3, 1, 1000, 1000)
             << scattered(3, 1, 1000, 1000) << ratio;
@@ -520,6 +539,70 @@ private slots:
         painter.drawText(to_x, 411, to);
         painter.end();
         const QString difference = image_difference(image, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    void labels_keep_clear_of_the_frame_data()
+    {
+        QTest::addColumn<int>("gruppa");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("point_size");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("thinned");
+        for_each_font_and_ratio([](const char *font, int point_size, double ratio) {
+            QTest::addRow("three elements, %s, ratio %g", font, ratio)
+                << 0 << QSize(700, 420) << point_size << ratio << false;
+            // Rows 18 pixels apart: less than a 12-pt line.
+            QTest::addRow("six elements, low, %s, ratio %g", font, ratio)
+                << 1 << QSize(700, 180) << point_size << ratio << (point_size == 12);
+        });
+    }
+
+    // Each row's label and the axis's end label where the font's metrics
+    // leave them: a row label that would end closer than 2 pixels to the
+    // plot's left edge moves left to end 2 pixels before it, of row labels
+    // that would overlap alternate ones are left out, the first and the last
+    // kept, and the end label that would run past the frame's right border
+    // moves left to end there; the others stand where they always did.
+    void labels_keep_clear_of_the_frame()
+    {
+        QFETCH(int, gruppa);
+        QFETCH(QSize, size);
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        QFETCH(bool, thinned);
+        set_gruppa(gruppa);
+        const Application_font font(point_size);
+        const double t_max = 123456;
+        const QImage image = draw_diagram(size, t_max, {}, {}, {}, ratio);
+        const Diagram_rows g(size, get_element_count());
+
+        int stride = 1;
+        const QRectF labels(1, 22, 19, size.height() - 43);
+        QString difference = text_difference(image, labels, [&](QPainter &p) {
+            stride = label_stride(
+                g.row_count, [&](int j) { return g.label_baseline(j + 1); },
+                QFontMetrics(p.font(), p.device()));
+            for (int j = 0; j < g.row_count; ++j) {
+                if (j % stride == 0 || j == g.row_count - 1)
+                    draw_label_left_of(
+                        p, j + 1 == g.row_count ? QStringLiteral("->") : QString::number(j + 1), 8,
+                        g.label_baseline(j + 1), 21);
+            }
+        });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(stride > 1, thinned);
+
+        const int axis_y = size.height() - 9;
+        difference = text_difference(
+            image, QRectF(400, size.height() - 19, size.width() - 402, 17), [&](QPainter &p) {
+                const QString to = QStringLiteral("123456");
+                const double width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(to);
+                int x = size.width() - 21 - 4 * int(to.size());
+                if (x + width > size.width() - 2)
+                    x = int(std::floor(size.width() - 2 - width));
+                p.drawText(x, axis_y, to);
+            });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 

@@ -543,19 +543,16 @@ private slots:
         QTest::addColumn<double>("max_value");
         QTest::addColumn<int>("point_size");
         QTest::addColumn<double>("ratio");
-        for (const int point_size : {0, 12}) {
-            for (const double ratio : {1.0, 1.5}) {
-                const char *font = point_size == 0 ? "default font" : "12 pt";
-                QTest::addRow("short labels, %s, ratio %g", font, ratio)
-                    << QSize(700, 420) << 8.0 << point_size << ratio;
-                QTest::addRow("long labels, %s, ratio %g", font, ratio)
-                    << QSize(700, 420) << 0.0980266 * 8 << point_size << ratio;
-                QTest::addRow("wide labels, %s, ratio %g", font, ratio)
-                    << QSize(700, 420) << 68089.6 * 8 / 7 << point_size << ratio;
-                QTest::addRow("low chart, %s, ratio %g", font, ratio)
-                    << QSize(400, 150) << 100000.0 << point_size << ratio;
-            }
-        }
+        for_each_font_and_ratio([](const char *font, int point_size, double ratio) {
+            QTest::addRow("short labels, %s, ratio %g", font, ratio)
+                << QSize(700, 420) << 8.0 << point_size << ratio;
+            QTest::addRow("long labels, %s, ratio %g", font, ratio)
+                << QSize(700, 420) << 0.0980266 * 8 << point_size << ratio;
+            QTest::addRow("wide labels, %s, ratio %g", font, ratio)
+                << QSize(700, 420) << 68089.6 * 8 / 7 << point_size << ratio;
+            QTest::addRow("low chart, %s, ratio %g", font, ratio)
+                << QSize(400, 150) << 100000.0 << point_size << ratio;
+        });
     }
 
     // Left of the plot: each value label where the font's metrics leave it
@@ -584,35 +581,12 @@ private slots:
             const auto baseline = [&](int j) {
                 return int(21 + g.plot_height - j * 0.125 * grid_step) + 3;
             };
-            int stride = 1;
-            const auto clear = [&](int stride) {
-                for (int j = stride; j <= 8; j += stride) {
-                    if (baseline(j - stride) - baseline(j) - metrics.ascent() - metrics.descent()
-                        < 1)
-                        return false;
-                }
-                return true;
-            };
-            while (stride < 8 && !clear(stride))
-                stride *= 2;
-            for (int j = 0; j <= 8; j += stride) {
+            const int stride = label_stride(9, baseline, metrics);
+            for (int j = 0; j <= 8; ++j) {
+                if (j % stride != 0 && j != 8)
+                    continue;
                 const QString text = QString::number(j * max_value * 0.125, 'g', 6);
-                QFont label_font = chart_font;
-                double width = QFontMetricsF(label_font, &expected).horizontalAdvance(text);
-                int x = 10;
-                if (x + width > 50) {
-                    ++moved;
-                    x = int(std::floor(50 - width));
-                }
-                if (x < 0) {
-                    x = 0;
-                    do
-                        label_font.setPointSize(label_font.pointSize() - 1);
-                    while (label_font.pointSize() > 1
-                           && QFontMetricsF(label_font, &expected).horizontalAdvance(text) > 50);
-                }
-                painter.setFont(label_font);
-                painter.drawText(x, baseline(j), text);
+                moved += draw_label_left_of(painter, text, 10, baseline(j), 52);
             }
         }
         if (max_value != 8.0)
@@ -630,17 +604,12 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("point_size");
         QTest::addColumn<double>("ratio");
-        for (const int point_size : {0, 12}) {
-            for (const double ratio : {1.0, 1.5}) {
-                const char *font = point_size == 0 ? "default font" : "12 pt";
-                QTest::addRow("9 bars, %s, ratio %g", font, ratio) << 9 << point_size << ratio;
-                QTest::addRow("145 bars, %s, ratio %g", font, ratio) << 145 << point_size << ratio;
-                QTest::addRow("1500 bars, %s, ratio %g", font, ratio)
-                    << 1500 << point_size << ratio;
-                QTest::addRow("2e6 bars, %s, ratio %g", font, ratio)
-                    << 2000000 << point_size << ratio;
-            }
-        }
+        for_each_font_and_ratio([](const char *font, int point_size, double ratio) {
+            QTest::addRow("9 bars, %s, ratio %g", font, ratio) << 9 << point_size << ratio;
+            QTest::addRow("145 bars, %s, ratio %g", font, ratio) << 145 << point_size << ratio;
+            QTest::addRow("1500 bars, %s, ratio %g", font, ratio) << 1500 << point_size << ratio;
+            QTest::addRow("2e6 bars, %s, ratio %g", font, ratio) << 2000000 << point_size << ratio;
+        });
     }
 
     // Below the plot: number 1 and the multiples of the least k of 1, 2, 5,

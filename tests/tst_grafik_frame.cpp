@@ -520,6 +520,58 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
     }
 
+    // What reaches the screen after each change of a histogram's bars, from
+    // bars as drawn to their envelope and to none, and after each new run of
+    // the diagram, is the chart's picture.
+    void charts_on_screen_are_their_pictures()
+    {
+        QWidget window;
+        const QSize size(700, 420);
+        window.resize(760, 900);
+        auto *histogram = new Grafik_frame(&window, Grafik_frame::Kind::Histogram);
+        histogram->setGeometry(QRect(QPoint(30, 20), size));
+        auto *diagram = new Grafik_frame(&window, Grafik_frame::Kind::Diagram);
+        diagram->setGeometry(QRect(QPoint(30, 460), size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto shows = [&](Grafik_frame &frame, Grafik &chart) {
+            if (!screen_shows_window(window))
+                return QStringLiteral("the screen is behind");
+            QImage expected = blank_image(size.width(), size.height());
+            chart.draw(&expected);
+            return image_difference(flushed_part(frame),
+                                    expected.convertToFormat(QImage::Format_RGB32));
+        };
+
+        Gistogramma histogram_alone(nullptr);
+        for (const qsizetype bars : {9, 2000, 0}) {
+            QList<Interval> lengths;
+            for (qsizetype k = 0; k < bars; ++k)
+                lengths.append(Interval{3, 0, 1 + 100 * rand_uniform(), true});
+            for (Gistogramma *chart : {histogram->gistogramma(), &histogram_alone}) {
+                chart->set_intervals(lengths);
+                chart->set_scale(int(bars), 101);
+            }
+            const QString difference = shows(*histogram, histogram_alone);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString::number(bars) + ": " + difference));
+        }
+
+        Diagramma diagram_alone(nullptr);
+        for (int run = 0; run < 2; ++run) {
+            QList<Interval> records;
+            for (int k = 0; k < 20000; ++k) {
+                const double start = rand_uniform() * t_max;
+                records.append(Interval{k % 4, start, start + rand_uniform(), k % 3 != 0});
+            }
+            for (Diagramma *chart : {diagram->diagramma(), &diagram_alone}) {
+                chart->set_t_max(t_max);
+                chart->set_intervals(records);
+            }
+            const QString difference = shows(*diagram, diagram_alone);
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        }
+    }
+
     // On screen the frame sits inside its window: the painter's device is
     // the window, and the clipped rectangles must still come out the same.
     void the_diagram_in_a_window_is_exact()

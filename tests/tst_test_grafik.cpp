@@ -9,6 +9,7 @@
 #include "sampled_bins.h"
 
 #include <QCryptographicHash>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
 #include <QtMath>
@@ -511,6 +512,35 @@ private slots:
             }
         }
         QVERIFY(inside > 0);
+    }
+
+    void the_axis_end_keeps_inside_the_frame_data() { add_font_and_ratio_rows(); }
+
+    // The value axis's end label about 4 pixels a character left of the
+    // plot's right edge, as always, but moved left to end before the frame's
+    // right border where the font's metrics would take it past.
+    void the_axis_end_keeps_inside_the_frame()
+    {
+        QFETCH(int, point_size);
+        QFETCH(double, ratio);
+        const Application_font font(point_size);
+        set_law(STAGE_BEZOTKAZ, DIST_NORM, law(0, 0, 20000, 100000));
+        QImage image = blank_image(QSize(700, 420), ratio);
+        Test_grafik chart(&image);
+        chart.draw(nullptr);
+
+        const QString end =
+            QString::number(test_x_max(DIST_NORM, get_stage_params(STAGE_BEZOTKAZ)), 'g', 6);
+        QCOMPARE(end.size(), 6);
+        const QString difference =
+            text_difference(image, QRectF(400, 400, 299, 19), [&](QPainter &p) {
+                const double width = QFontMetricsF(p.font(), p.device()).horizontalAdvance(end);
+                int x = 679 - 4 * int(end.size());
+                if (x + width > 699)
+                    x = int(std::floor(699 - width));
+                p.drawText(x, 411, end);
+            });
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 };
 

@@ -412,25 +412,6 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
     }
 }
 
-// Where a record's rectangle stands in the view, in logical pixels, its
-// width and height as given (either may be negative); false for one the view
-// leaves out or without pixels.
-bool record_rect(const Diagram_layout &layout, const Pixel_scale &pixels, const Rows_view &view,
-                 const Interval &interval, std::int64_t &x, std::int64_t &y, std::int64_t &w,
-                 std::int64_t &h)
-{
-    const double top = (layout.plot_height + layout.margin)
-                       - (layout.row_height + layout.row_gap) * (interval.row + 1.0);
-    double start;
-    double length;
-    if (!has_pixel(top) || !shown_part(view, interval, start, length)
-        || !pixels.pixel(start, layout.margin, x) || !pixels.pixel(length, 0, w))
-        return false;
-    y = truncate_pixel(top);
-    h = truncate_pixel(layout.row_height);
-    return true;
-}
-
 // The rectangle to draw; false for one far off the device, which paints
 // nothing there.
 bool drawn_rect(const Diagram_layout &layout, std::int64_t x, std::int64_t y, std::int64_t w,
@@ -454,92 +435,154 @@ bool drawn_rect(const Diagram_layout &layout, std::int64_t x, std::int64_t y, st
     return true;
 }
 
-// Each row's periods and short ones, by row number: the program's rows are
-// small numbers, others are counted apart.
-class Row_counts
+// What the plain drawing keeps of one row: its place, its periods and short
+// ones, and the last record's place, whose rectangles the records before it
+// in the same place need not offer again.
+struct Plain_row
+{
+    bool has_top = false;
+    std::int64_t y = 0; // logical, as every record of the row stands
+    // Starts known to give the column fast_x, which saves the division for
+    // the many records that share a pixel.
+    double fast_low = 1;
+    double fast_high = 0;
+    std::int64_t fast_x = 0;
+    std::int64_t periods = 0;
+    std::int64_t short_periods = 0;
+    bool seen = false; // a record met: last_x and last_w hold
+    std::int64_t last_x = 0;
+    std::int64_t last_w = 0;
+    // Which of the rectangles of the last place were offered already.
+    bool outlined_offered = false;
+    bool up_offered = false;
+    bool down_offered = false;
+
+    bool filled() const { return outlines_dropped(periods, short_periods); }
+};
+
+// Rows by number: the program's rows are small numbers, others are kept apart.
+class Plain_rows
 {
 public:
-    void add(std::int64_t row_number, std::int64_t w)
+    explicit Plain_rows(const Diagram_layout &layout) : layout(layout)
     {
-        Count &count =
-            std::uint64_t(row_number) < small.size() ? small[row_number] : others[row_number];
-        ++count.periods;
-        if ((w < 0 ? -w : w) < short_period_pixels)
-            ++count.short_periods;
+        for (std::size_t row_number = 0; row_number < small.size(); ++row_number)
+            place(small[row_number], std::int64_t(row_number));
     }
 
-    bool filled(std::int64_t row_number) const
+    Plain_row &find(std::int64_t row_number)
     {
-        if (std::uint64_t(row_number) < small.size())
-            return small[row_number].filled();
-        const auto found = others.find(row_number);
-        return found != others.end() && found->second.filled();
+        if (std::uint64_t(row_number) < small.size()) [[likely]]
+            return small[row_number];
+        return find_other(row_number);
     }
 
 private:
-    struct Count
+    Q_NEVER_INLINE Plain_row &find_other(std::int64_t row_number)
     {
-        std::int64_t periods = 0;
-        std::int64_t short_periods = 0;
-        bool filled() const { return outlines_dropped(periods, short_periods); }
-    };
-    std::array<Count, 16> small{};
-    std::unordered_map<std::int64_t, Count> others;
+        const auto [found, inserted] = others.try_emplace(row_number);
+        if (inserted)
+            place(found->second, row_number);
+        return found->second;
+    }
+
+    void place(Plain_row &row, std::int64_t row_number) const
+    {
+        const double top = (layout.plot_height + layout.margin)
+                           - (layout.row_height + layout.row_gap) * double(row_number);
+        row.has_top = has_pixel(top);
+        row.y = row.has_top ? truncate_pixel(top) : 0;
+    }
+
+    const Diagram_layout &layout;
+    std::array<Plain_row, 16> small{};
+    std::unordered_map<std::int64_t, Plain_row> others; // stable addresses
 };
 
 // Every record painted with QPainter in list order, as at ratios where the
 // painter's pixels are not worked out here: outlined, or filled in a row
 // without outlines, whose down periods follow all records. Of the records
 // of one rectangle painted alike only the last is painted (see Rect_set): a
-// dense run gives few rectangles.
+// dense run gives few rectangles. One pass from the last record back works
+// out each record's place once and offers both its outlined and its filled
+// rectangle; the row's count, known at the end, picks which are painted.
+// Records in the place of the row's record after them offer nothing anew,
+// which spares most of a dense run the set's look-ups
+// (diagram_paint_4e6_ratio_1_5_new_records).
 void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_lists &lists,
                   const Rows_view &view, const Pixel_scale &pixels, QColor up, QColor down)
 {
-    Row_counts counts;
-    for (const QList<Interval> *list : lists) {
-        for (const Interval &interval : *list) {
-            std::int64_t x, y, w, h;
-            if (record_rect(layout, pixels, view, interval, x, y, w, h))
-                counts.add(std::int64_t(interval.row) + 1, w);
-        }
-    }
-
+    enum class Offer : std::uint8_t { outlined, filled, down_filled };
     struct To_draw
     {
         QRect rect;
         const Interval *record;
-        bool filled;
+        const Plain_row *row;
+        Offer offer;
     };
     std::vector<To_draw> to_draw;
-    std::vector<QRect> down_after;
     Rect_set outlined;
     Rect_set filled;
+    Rect_set down_filled;
+    Plain_rows rows(layout);
+    const std::int64_t h = truncate_pixel(layout.row_height);
+    double no_width_low;
+    double no_width_high;
+    pixels.same_pixel_range(0, 0, 0, no_width_low, no_width_high);
     for (auto list = lists.rbegin(); list != lists.rend(); ++list) {
         for (auto interval = (*list)->crbegin(); interval != (*list)->crend(); ++interval) {
-            std::int64_t x, y, w, h;
-            QRect rect;
-            if (!record_rect(layout, pixels, view, *interval, x, y, w, h))
+            Plain_row &row = rows.find(std::int64_t(interval->row) + 1);
+            double start;
+            double length;
+            if (!row.has_top || !shown_part(view, *interval, start, length))
                 continue;
-            if (!counts.filled(std::int64_t(interval->row) + 1)) {
-                if (drawn_rect(layout, x, y, w, h, rect) && outlined.insert(rect))
-                    to_draw.push_back({rect, &*interval, false});
-                continue;
+            std::int64_t x;
+            std::int64_t w;
+            if (start >= row.fast_low && start <= row.fast_high && length >= no_width_low
+                && length <= no_width_high) {
+                x = row.fast_x;
+                w = 0;
+            } else {
+                if (!pixels.pixel(start, layout.margin, x) || !pixels.pixel(length, 0, w))
+                    continue;
+                pixels.same_pixel_range(start, layout.margin, x, row.fast_low, row.fast_high);
+                row.fast_x = x;
             }
+            ++row.periods;
+            row.short_periods += (w < 0 ? -w : w) < short_period_pixels;
+            if (!row.seen || x != row.last_x || w != row.last_w) {
+                row.seen = true;
+                row.last_x = x;
+                row.last_w = w;
+                row.outlined_offered = row.up_offered = row.down_offered = false;
+            }
+            QRect rect;
+            if (!row.outlined_offered) {
+                row.outlined_offered = true;
+                if (drawn_rect(layout, x, row.y, w, h, rect) && outlined.insert(rect))
+                    to_draw.push_back({rect, &*interval, &row, Offer::outlined});
+            }
+            bool &offered = interval->state ? row.up_offered : row.down_offered;
+            if (offered)
+                continue;
+            offered = true;
             const std::int64_t left = std::min(x, x + w);
-            const std::int64_t top = std::min(y, y + h);
+            const std::int64_t top = std::min(row.y, row.y + h);
             const std::int64_t pixels_wide = std::max<std::int64_t>(w < 0 ? -w : w, 1);
             if (!drawn_rect(layout, left, top, pixels_wide - 1, std::abs(h), rect))
                 continue;
             rect.setSize(rect.size() + QSize(1, 1)); // a fill covers what an outline encloses
-            if (!interval->state)
-                down_after.push_back(rect);
-            else if (filled.insert(rect))
-                to_draw.push_back({rect, &*interval, true});
+            if (interval->state ? filled.insert(rect) : down_filled.insert(rect))
+                to_draw.push_back(
+                    {rect, &*interval, &row, interval->state ? Offer::filled : Offer::down_filled});
         }
     }
     for (auto item = to_draw.rbegin(); item != to_draw.rend(); ++item) {
+        if (item->offer == Offer::down_filled
+            || (item->offer == Offer::filled) != item->row->filled())
+            continue;
         const QColor colour = item->record->state ? up : down;
-        if (item->filled) {
+        if (item->offer == Offer::filled) {
             painter.fillRect(item->rect, colour);
             continue;
         }
@@ -548,10 +591,9 @@ void draw_records(QPainter &painter, const Diagram_layout &layout, const Record_
         painter.drawRect(item->rect);
     }
     // All of one colour: their order does not matter.
-    Rect_set down_filled;
-    for (const QRect &rect : down_after) {
-        if (down_filled.insert(rect))
-            painter.fillRect(rect, down);
+    for (const To_draw &item : to_draw) {
+        if (item.offer == Offer::down_filled && item.row->filled())
+            painter.fillRect(item.rect, down);
     }
 }
 

@@ -270,26 +270,30 @@ void paint_envelope(QPainter &painter, const Histogram_layout &layout, const Bar
     const std::int64_t lowest = std::int64_t(device.height()) - 1;
     const std::int64_t above_base = device_line_first(double(base), ratio) - 1;
     const std::int64_t below_base = device_line_last(double(base), ratio) + 1;
-    struct Column_run
+    // Of each column inside the plot, the rows over the base line and those
+    // under it, empty while bottom < top.
+    struct Column_runs
     {
-        int column;
-        std::int64_t top;
-        std::int64_t bottom;
+        std::int64_t rise_top = 0;
+        std::int64_t rise_bottom = -1;
+        std::int64_t fall_top = 0;
+        std::int64_t fall_bottom = -1;
     };
-    std::vector<Column_run> runs;
+    const int first = std::max(envelope.columns.first, 0);
+    const int end = std::min(envelope.columns.end, device.width());
+    if (end <= first)
+        return;
+    std::vector<Column_runs> runs(std::size_t(end - first));
     std::int64_t painted_from = device.height();
     std::int64_t painted_to = -1;
-    const auto add_run = [&](int column, std::int64_t top, std::int64_t bottom) {
+    const auto clip = [&](std::int64_t &top, std::int64_t &bottom) {
         top = std::max<std::int64_t>(top, 0);
         bottom = std::min(bottom, lowest);
         if (top > bottom)
             return;
-        runs.push_back({column, top, bottom});
         painted_from = std::min(painted_from, top);
         painted_to = std::max(painted_to, bottom);
     };
-    const int first = std::max(envelope.columns.first, 0);
-    const int end = std::min(envelope.columns.end, device.width());
     for (int column = first; column < end; ++column) {
         const auto at = std::size_t(column - envelope.columns.first);
         if (!(envelope.shortest[at] <= envelope.longest[at]))
@@ -304,24 +308,41 @@ void paint_envelope(QPainter &painter, const Histogram_layout &layout, const Bar
             rise = std::max(rise, height);
             fall = std::min(fall, height);
         }
-        if (rise > 0)
-            add_run(column, std::max(device_line_first(double(base - rise), ratio), highest),
-                    above_base);
-        if (fall < 0)
-            add_run(column, below_base, device_line_last(double(base - fall), ratio));
+        Column_runs &run = runs[std::size_t(column - first)];
+        if (rise > 0) {
+            run.rise_top = std::max(device_line_first(double(base - rise), ratio), highest);
+            run.rise_bottom = above_base;
+            clip(run.rise_top, run.rise_bottom);
+        }
+        if (fall < 0) {
+            run.fall_top = below_base;
+            run.fall_bottom = device_line_last(double(base - fall), ratio);
+            clip(run.fall_top, run.fall_bottom);
+        }
     }
-    if (runs.empty())
+    if (painted_to < painted_from)
         return;
-    QImage layer(device.width(), int(painted_to - painted_from + 1),
+    // Only the plot's columns, each run written down its column, a pointer
+    // step a row: the envelope covers much of the plot (histogram_paint_1e6,
+    // histogram_paint_1e6_ratio_1_5).
+    QImage layer(end - first, int(painted_to - painted_from + 1),
                  QImage::Format_ARGB32_Premultiplied);
     layer.fill(Qt::transparent);
-    for (const Column_run &run : runs) {
-        for (std::int64_t y = run.top; y <= run.bottom; ++y)
-            reinterpret_cast<QRgb *>(layer.scanLine(int(y - painted_from)))[run.column] = fill;
+    auto *const pixels = reinterpret_cast<QRgb *>(layer.bits());
+    const qsizetype stride = layer.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const auto fill_run = [&](int column, std::int64_t top, std::int64_t bottom) {
+        QRgb *pixel = pixels + (top - painted_from) * stride + column;
+        for (std::int64_t y = top; y <= bottom; ++y, pixel += stride)
+            *pixel = fill;
+    };
+    for (int column = 0; column < end - first; ++column) {
+        const Column_runs &run = runs[std::size_t(column)];
+        fill_run(column, run.rise_top, run.rise_bottom);
+        fill_run(column, run.fall_top, run.fall_bottom);
     }
     // In device pixels, so that a fractional ratio moves no pixel of the layer.
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
-    painter.drawImage(QPoint(0, int(painted_from)), layer);
+    painter.drawImage(QPoint(first, int(painted_from)), layer);
 }
 
 } // namespace
