@@ -329,12 +329,11 @@ void Form_grafiki::show_comparison()
     }
     if (!ensemble || ensemble->seed() != seed) {
         stop_ensemble();
-        const int generation = ++ensemble_generation;
+        // The news carries nothing: the end of an ensemble stopped since finds
+        // another one, not yet ended, or none.
         ensemble = std::make_unique<Run_ensemble>(
-            *judged_assignment, int(std::max(1U, std::thread::hardware_concurrency())),
-            [this, generation] {
-                QMetaObject::invokeMethod(
-                    this, [this, generation] { end_ensemble(generation); }, Qt::QueuedConnection);
+            *judged_assignment, int(std::max(1U, std::thread::hardware_concurrency())), [this] {
+                QMetaObject::invokeMethod(this, &Form_grafiki::end_ensemble, Qt::QueuedConnection);
             });
         ensemble_timer->start(comparison_progress_ms);
     }
@@ -358,9 +357,9 @@ void Form_grafiki::stop_ensemble()
     ensemble.reset();
 }
 
-void Form_grafiki::end_ensemble(int generation)
+void Form_grafiki::end_ensemble()
 {
-    if (!ensemble || generation != ensemble_generation)
+    if (!ensemble || !ensemble->ended_already())
         return;
     const std::uint64_t seed = ensemble->seed();
     Judged_runs judged = ensemble->take();

@@ -101,7 +101,7 @@ private:
     void show_comparison();
     void show_ensemble_progress();
     void stop_ensemble();
-    void end_ensemble(int generation);
+    void end_ensemble();
     void start_background_run(const Assignment &assignment);
     void show_progress();
     void cancel_background_run();
@@ -137,10 +137,8 @@ private:
     // undefined; unset before the first run.
     std::optional<Assignment> judged_assignment;
     std::array<std::optional<double>, 3> judged_figures;
-    // The ensemble under way, the count of those started, so that the end of
-    // one stopped is told apart, and its progress timer (owned by this window).
+    // The ensemble under way and its progress timer (owned by this window).
     std::unique_ptr<Run_ensemble> ensemble;
-    int ensemble_generation = 0;
     QTimer *ensemble_timer = nullptr;
     // The runs of the ensemble done last, kept for its assignment's next runs.
     std::unique_ptr<Judged_runs> ensemble_judged;

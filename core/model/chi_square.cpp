@@ -1,5 +1,7 @@
 #include "chi_square.h"
 
+#include "log_gamma.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -12,7 +14,7 @@ constexpr int most_steps = 100000;
 // x^a e^-x / Gamma(a), through logarithms: each factor alone may overflow.
 double gamma_prefactor(double a, double x)
 {
-    return std::exp(a * std::log(x) - x - std::lgamma(a));
+    return std::exp(a * std::log(x) - x - log_gamma(a));
 }
 
 // P(a, x) by its series, which converges fast for x < a + 1.

@@ -2,6 +2,7 @@
 
 #include "drawn_laws.h"
 #include "groups.h"
+#include "log_gamma.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,7 +294,7 @@ Law_mean veib_mean(double niu, double b)
         return {0.0};
     if (niu == 0.0)
         return {0.0, Exactness::Not_applicable, "its mean is infinite"};
-    const double mean = std::exp(std::log(b) / niu + std::lgamma(1.0 + 1.0 / niu));
+    const double mean = std::exp(std::log(b) / niu + log_gamma(1.0 + 1.0 / niu));
     if (!std::isfinite(mean))
         return {0.0, Exactness::Not_applicable, "its mean is beyond the range of doubles"};
     return {mean};

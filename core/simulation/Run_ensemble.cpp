@@ -56,6 +56,7 @@ Run_ensemble::Run_ensemble(const Assignment &assignment, int threads, std::funct
                     if (figure_defined(figure_table[f], run.up_periods, run.down_periods))
                         judged.defined[f].append(run.figures.*figure_table[f].field);
         }
+        finished.store(true, std::memory_order_release);
         this->ended();
     });
 }
@@ -70,6 +71,11 @@ Run_ensemble::~Run_ensemble()
 void Run_ensemble::cancel()
 {
     cancelled.store(true, std::memory_order_relaxed);
+}
+
+bool Run_ensemble::ended_already() const
+{
+    return finished.load(std::memory_order_acquire);
 }
 
 int Run_ensemble::done() const

@@ -41,6 +41,8 @@ public:
     void cancel();
     // The runs ended so far.
     int done() const;
+    // True once the runs ended, done or cancelled, just before `ended` is called.
+    bool ended_already() const;
     // Waits for the runs to end and gives what they judge by, or no runs at
     // all where they were cancelled; once only.
     Judged_runs take();
@@ -50,6 +52,7 @@ private:
     const std::uint64_t seed_;
     std::atomic<bool> cancelled{false};
     std::atomic<int> runs_done{0};
+    std::atomic<bool> finished{false};
     Judged_runs judged;
     const std::function<void()> ended;
     // Last: the thread starts once everything it reads is in place.
