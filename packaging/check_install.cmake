@@ -20,7 +20,10 @@ set(expected
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
     share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    share/doc/homework/copyright)
+    share/doc/homework/copyright
+    share/doc/homework/changelog.gz
+    share/man/man1/homework.1.gz
+    share/man/man1/homework-batch.1.gz)
 foreach(size 16 32 48 64 128 256)
     list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
 endforeach()

@@ -23,11 +23,31 @@ set(program_ico ${CMAKE_CURRENT_BINARY_DIR}/homework.ico)
 execute_process(COMMAND ${ICOTOOL} -c -o ${program_ico} ${icon_pngs} -r ${icon_png_256}
     COMMAND_ERROR_IS_FATAL ANY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${icon_pngs} ${icon_png_256})
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/program_icon.rc
-    CONTENT "1 ICON \"${program_ico}\"\n")
-target_sources(homework PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/program_icon.rc)
-target_sources(homework-batch PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/program_icon.rc)
 install(FILES ${program_ico} DESTINATION .)
+
+# Each program's resources: the icon, the manifest, the version and what the
+# program is (windows/program.rc.in).
+set(program_manifest ${CMAKE_CURRENT_SOURCE_DIR}/windows/program.manifest)
+set(version_numbers ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+    ${PROJECT_VERSION_TWEAK} 0 0 0 0)
+list(FILTER version_numbers EXCLUDE REGEX "^$")
+list(SUBLIST version_numbers 0 4 version_numbers)
+list(JOIN version_numbers "," version_numbers)
+set(homework_description "${HOMEWORK_SUMMARY}")
+set(homework-batch_description "${HOMEWORK_SUMMARY}: моделирование без окна")
+foreach(program IN ITEMS homework homework-batch)
+    set(file_description "${${program}_description}")
+    configure_file(windows/program.rc.in ${program}.rc @ONLY)
+    target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
+    set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
+        APPEND PROPERTY OBJECT_DEPENDS ${program_manifest} ${program_ico})
+endforeach()
+# Reads a file's version resource as Windows gives it: the smoke test's.
+add_executable(version_info windows/version_info.cpp)
+target_link_libraries(version_info PRIVATE version shell32)
+# Runs with no MinGW libraries beside it, and holds no Qt.
+target_link_options(version_info PRIVATE -static)
+set_target_properties(version_info PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 # Qt, beside the programs; the plugins in the folders Qt looks for beside the
 # program, the Russian in translations/ (qt.conf makes the folder Qt's prefix).
@@ -57,7 +77,23 @@ install(FILES windows/QT-NOTICE.txt DESTINATION licenses)
 foreach(licence IN ITEMS LGPL-3 GPL-3)
     install(FILES /usr/share/common-licenses/${licence} DESTINATION licenses RENAME ${licence}.txt)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+# The texts a student opens, in UTF-8 with a byte-order mark and CRLF lines,
+# which every Notepad reads: the licence, and how to start, where the reports
+# go and whom to ask.
+function(homework_windows_text text name)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(ASCII 239 187 191 byte_order_mark)
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/texts/${name} CONTENT "${byte_order_mark}${text}")
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/texts/${name} DESTINATION .)
+endfunction()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/windows/readme-ru.txt.in)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+homework_windows_text("${licence}" LICENSE.txt)
+file(READ windows/readme-ru.txt.in readme)
+string(CONFIGURE "${readme}" readme @ONLY)
+homework_windows_text("${readme}" ПРОЧТИ.txt)
 
 # cmake --build <build> --target windows_packages: the zipped folder and the
 # installer, in <build>/packages.
@@ -65,9 +101,11 @@ find_program(MAKENSIS makensis REQUIRED)
 add_custom_target(windows_packages
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/packages
             -DNAME=homework-${PROJECT_VERSION}-win64 -DNSI=${CMAKE_CURRENT_SOURCE_DIR}/windows/installer.nsi.in
-            -DMAKENSIS=${MAKENSIS} -DAPP_ID=${HOMEWORK_APP_ID} -DMENU_NAME=${HOMEWORK_MENU_NAME}
-            -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${HOMEWORK_MAINTAINER_NAME}
+            -DMAKENSIS=${MAKENSIS} -DSTRIP=${CMAKE_STRIP} -DAPP_ID=${HOMEWORK_APP_ID}
+            -DMENU_NAME=${HOMEWORK_MENU_NAME} -DSUMMARY=${HOMEWORK_SUMMARY}
+            -DVERSION=${PROJECT_VERSION} -DVERSION_NUMBERS=${version_numbers}
+            -DPUBLISHER=${HOMEWORK_MAINTAINER_NAME} -DCOPYRIGHT=${HOMEWORK_COPYRIGHT}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/make_packages.cmake
     USES_TERMINAL
     VERBATIM)
-add_dependencies(windows_packages homework homework-batch logic_pictures_drawn)
+add_dependencies(windows_packages homework homework-batch logic_pictures_drawn version_info)

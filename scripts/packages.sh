@@ -18,13 +18,15 @@ need_packages() {
     fi
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
+# help2man makes the manual pages from the programs' --help.
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core help2man)
 # The benchmarks need Google Benchmark; the report test renders the sample
 # report in a real browser; the translation test needs the toolkit's Russian,
 # the icon test the SVG converter the PNG icons were made with; the desktop
 # entry and the metainfo have their validators; CPack's Debian package needs
-# dpkg-shlibdeps and file for its dependencies; the platform layer is checked
+# dpkg-shlibdeps and file for its dependencies, and CI checks it with lintian
+# and reads its manual pages with man; the platform layer is checked
 # with the MinGW-w64 compiler for Windows; the sources' format is checked with
 # clang-format; CI looks at the results window on a real X server, Xvfb.
 TEST_PACKAGES=(libbenchmark-dev chromium qt6-translations-l10n librsvg2-bin desktop-file-utils appstream
-    dpkg-dev file g++-mingw-w64-x86-64-posix clang-format xvfb xauth)
+    dpkg-dev file lintian man-db g++-mingw-w64-x86-64-posix clang-format xvfb xauth)

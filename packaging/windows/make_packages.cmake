@@ -1,13 +1,23 @@
 # Makes the Windows packages from one installed folder: the folder itself,
 # zipped, and the installer holding the same files.
 # cmake -DBUILD=<build folder> -DOUT=<packages folder> -DNAME=<folder name>
-#       -DNSI=<installer.nsi.in> -DMAKENSIS=<makensis> -DAPP_ID=… -DMENU_NAME=…
-#       -DVERSION=… -DPUBLISHER=… -P make_packages.cmake
+#       -DNSI=<installer.nsi.in> -DMAKENSIS=<makensis> -DSTRIP=<strip> -DAPP_ID=… -DMENU_NAME=…
+#       -DSUMMARY=… -DVERSION=… -DVERSION_NUMBERS=a,b,c,d -DPUBLISHER=… -DCOPYRIGHT=…
+#       -P make_packages.cmake
 set(folder ${OUT}/${NAME})
 file(REMOVE_RECURSE ${folder} ${OUT}/${NAME}.zip ${OUT}/${NAME}-setup.exe)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${folder} --strip
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
+# The Qt and MinGW libraries come with their debugging sections, more than
+# half their size.
+file(GLOB_RECURSE libraries ${folder}/*.dll)
+foreach(library IN LISTS libraries)
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${library} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+# In a UTF-8 locale the archive flags its names as UTF-8, which Windows then
+# reads so, and not in the system's code page.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
+        ${CMAKE_COMMAND} -E tar cf ${NAME}.zip --format=zip ${NAME}
     WORKING_DIRECTORY ${OUT} COMMAND_ERROR_IS_FATAL ANY)
 
 # Every file by name, so that the uninstaller removes those and no other.
@@ -27,13 +37,25 @@ foreach(entry IN LISTS entries)
     string(APPEND UNINSTALL_LINES "    RMDir \"$INSTDIR\\${windows_path}\"\n")
 endforeach()
 
+# The size the system's list of programs shows, in KiB.
+set(bytes 0)
+foreach(file IN LISTS files)
+    file(SIZE ${folder}/${file} size)
+    math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR ESTIMATED_SIZE "(${bytes} + 1023) / 1024")
+
 set(HOMEWORK_APP_ID ${APP_ID})
 set(HOMEWORK_MENU_NAME ${MENU_NAME})
 set(HOMEWORK_MAINTAINER_NAME ${PUBLISHER})
+set(HOMEWORK_SUMMARY ${SUMMARY})
+set(HOMEWORK_COPYRIGHT ${COPYRIGHT})
 set(PROJECT_VERSION ${VERSION})
+string(REPLACE , . VERSION_NUMBERS ${VERSION_NUMBERS})
 set(FOLDER ${folder})
-set(INSTALLER ${OUT}/${NAME}-setup.exe)
+set(INSTALLER_NAME ${NAME}-setup.exe)
+set(INSTALLER ${OUT}/${INSTALLER_NAME})
 configure_file(${NSI} ${OUT}/installer.nsi @ONLY)
-execute_process(COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${OUT}/installer.nsi
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${OUT}/installer.nsi
     COMMAND_ERROR_IS_FATAL ANY)
 message(STATUS "Windows packages:\n  ${OUT}/${NAME}.zip\n  ${INSTALLER}")
