@@ -548,13 +548,12 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("point_size");
         QTest::addColumn<double>("ratio");
-        QTest::addColumn<bool>("thinned");
         for_each_font_and_ratio([](const char *font, int point_size, double ratio) {
             QTest::addRow("three elements, %s, ratio %g", font, ratio)
-                << 0 << QSize(700, 420) << point_size << ratio << false;
-            // Rows 18 pixels apart: less than a 12-pt line.
+                << 0 << QSize(700, 420) << point_size << ratio;
+            // Rows 18 pixels apart: less than a 12-pt line in most fonts.
             QTest::addRow("six elements, low, %s, ratio %g", font, ratio)
-                << 1 << QSize(700, 180) << point_size << ratio << (point_size == 12);
+                << 1 << QSize(700, 180) << point_size << ratio;
         });
     }
 
@@ -570,7 +569,6 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, point_size);
         QFETCH(double, ratio);
-        QFETCH(bool, thinned);
         set_gruppa(gruppa);
         const Application_font font(point_size);
         const double t_max = 123456;
@@ -578,8 +576,12 @@ private slots:
         const Diagram_rows g(size, get_element_count());
 
         int stride = 1;
+        bool overlap = false; // of neighbouring rows' labels, by the font's metrics
         const QRectF labels(1, 22, 19, size.height() - 43);
         QString difference = text_difference(image, labels, [&](QPainter &p) {
+            const QFontMetrics metrics(p.font(), p.device());
+            overlap = metrics.ascent() + metrics.descent() + 1
+                      > g.label_baseline(1) - g.label_baseline(2);
             stride = label_stride(
                 g.row_count, [&](int j) { return g.label_baseline(j + 1); },
                 QFontMetrics(p.font(), p.device()));
@@ -591,7 +593,7 @@ private slots:
             }
         });
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QCOMPARE(stride > 1, thinned);
+        QCOMPARE(stride > 1, overlap);
 
         const int axis_y = size.height() - 9;
         difference = text_difference(
