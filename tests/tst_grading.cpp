@@ -1,6 +1,6 @@
-#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "grading.h"
+#include "simulation/Batch_options.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Graded_row.h"
+#include "simulation/Graded_row.h"
 
 #include <QByteArray>
 #include <QJsonObject>
