@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -89,7 +90,10 @@ void choose_in(QFileDialog &dialog, const QString &path)
     auto *name = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
     QVERIFY(name);
     name->setText(path);
+    const QPointer<QFileDialog> open(&dialog);
     static_cast<QDialog &>(dialog).accept();
+    // Gone once closed, so that the next one found is the next one opened.
+    QTRY_VERIFY(open.isNull());
 }
 
 int column_of(const QAbstractItemModel &model, const QString &caption)
@@ -146,6 +150,7 @@ private slots:
     void saved_rows_are_what_the_batch_command_writes_data();
     void saved_rows_are_what_the_batch_command_writes();
     void no_row_appears_after_cancel();
+    void a_table_opened_meanwhile_replaces_the_one_graded();
     void a_file_that_cannot_be_graded_is_said_in_the_window_data();
     void a_file_that_cannot_be_graded_is_said_in_the_window();
     void runs_per_row_are_remembered();
@@ -414,6 +419,28 @@ void Tst_okno_proverki::no_row_appears_after_cancel()
     QCOMPARE(rows().rowCount(), rows_at_cancel);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(window->findChild<QLabel *>(u"label_time_left"_s)->text(), u"проверка отменена"_s);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_table_opened_meanwhile_replaces_the_one_graded()
+{
+    QString rows_text = header + u"\r\n"_s + u"Первый;1;1;1000;10000;4;1;;;\r\n"_s;
+    for (int i = 2; i <= 4; ++i)
+        rows_text += u"Студент %1;%1;1;1000;10000;7;%1;;;\r\n"_s.arg(i);
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    open_through_dialog(written(*dir, u"долгая.csv"_s, rows_text.toUtf8()));
+    QVERIFY(shown.wait(rows_wait_ms));
+    // Its detail under way as well.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(0, 1)).center());
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(200);
+    QCOMPARE(rows().rowCount(), 3);
+    QCOMPARE(window->graded_rows().size(), std::size_t(3));
+    QCOMPARE(cell(0, u"Студент"_s), u"Иванов И. И."_s);
     QVERIFY(screen_shows_window(*window));
 }
 

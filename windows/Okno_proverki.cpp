@@ -141,15 +141,17 @@ void Okno_proverki::choose_table()
 
 void Okno_proverki::open_table(const QString &path)
 {
-    cancel();
+    // What ran for the last table stops, its news dropped.
     ++grading_number;
     grading.reset();
+    ++detail_number;
     detail_runs.reset();
     detail_row = -1;
     rows.clear();
     model->removeRows(0, model->rowCount());
     ui->label_summary->clear();
     ui->label_time_left->clear();
+    ui->pushButton_cancel->setEnabled(false);
     ui->pushButton_save->setEnabled(false);
     table_file = path;
     const QString shown = QDir::toNativeSeparators(path);
@@ -358,6 +360,8 @@ void Okno_proverki::show_selected()
 
 void Okno_proverki::show_detail_runs()
 {
+    if (!detail_runs)
+        return;
     const Judged_runs runs = detail_runs->take();
     detail_runs.reset();
     const Graded_row &row = rows[std::size_t(detail_row)];
