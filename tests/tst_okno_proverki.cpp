@@ -154,6 +154,7 @@ private slots:
     void a_file_that_cannot_be_graded_is_said_in_the_window_data();
     void a_file_that_cannot_be_graded_is_said_in_the_window();
     void runs_per_row_are_remembered();
+    void keys_open_a_table_and_walk_its_rows();
 
 private:
     // Opens the table as a teacher does, through the window's file dialog.
@@ -489,6 +490,32 @@ void Tst_okno_proverki::runs_per_row_are_remembered()
     QVERIFY(dialog);
     QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir->path()).canonicalPath());
     dialog->reject();
+}
+
+void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
+    QVERIFY(dialog);
+    choose_in(*dialog, table);
+    QVERIFY(ended.wait(rows_wait_ms));
+    // From the buttons by Tab to the table, then row by row with the arrows.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    auto *save = window->findChild<QPushButton *>(u"pushButton_save"_s);
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Tab);
+    QCOMPARE(window->focusWidget(), view);
+    QSignalSpy detail(window.get(), &Okno_proverki::detail_shown);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QVERIFY(detail.wait(rows_wait_ms));
+    QCOMPARE(view->currentIndex().row(), 1);
+    const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
+    QVERIFY2(detail_text.startsWith(u"Строка 2:"_s), qPrintable(detail_text));
+    QVERIFY(screen_shows_window(*window));
 }
 
 QTEST_MAIN(Tst_okno_proverki)
