@@ -4,6 +4,7 @@
 #include "Runs_histogram_view.h"
 #include "fixtures/on_screen.h"
 #include "grading.h"
+#include "grading_table.h"
 #include "program_identity.h"
 #include "simulation/Batch_options.h"
 #include "simulation/replications.h"
@@ -155,6 +156,8 @@ private slots:
     void a_file_that_cannot_be_graded_is_said_in_the_window();
     void runs_per_row_are_remembered();
     void keys_open_a_table_and_walk_its_rows();
+    void time_left_follows_the_rows_done_data();
+    void time_left_follows_the_rows_done();
 
 private:
     // Opens the table as a teacher does, through the window's file dialog.
@@ -516,6 +519,29 @@ void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
     const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
     QVERIFY2(detail_text.startsWith(u"Строка 2:"_s), qPrintable(detail_text));
     QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::time_left_follows_the_rows_done_data()
+{
+    QTest::addColumn<qint64>("elapsed_ms");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("before the first row") << qint64(5000) << 0 << 3 << QString();
+    QTest::newRow("seconds") << qint64(2000) << 1 << 3 << u"осталось около 4 с"_s;
+    QTest::newRow("a minute") << qint64(1000) << 1 << 61 << u"осталось около 1 мин 0 с"_s;
+    QTest::newRow("minutes and seconds")
+        << qint64(1500) << 2 << 200 << u"осталось около 2 мин 29 с"_s;
+    QTest::newRow("all done") << qint64(9000) << 3 << 3 << QString();
+}
+
+void Tst_okno_proverki::time_left_follows_the_rows_done()
+{
+    QFETCH(qint64, elapsed_ms);
+    QFETCH(int, done);
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    QCOMPARE(time_left_text(elapsed_ms, done, rows), text);
 }
 
 QTEST_MAIN(Tst_okno_proverki)
