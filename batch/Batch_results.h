@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Batch_options.h"
 #include "model/exact_values.h"
+#include "simulation/Batch_options.h"
 #include "simulation/replications.h"
 
 #include <QList>

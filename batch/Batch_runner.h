@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Batch_options.h"
 #include "Batch_results.h"
+#include "simulation/Batch_options.h"
 #include "simulation/replications.h"
 
 #include <QString>

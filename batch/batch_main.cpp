@@ -1,9 +1,9 @@
-#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "Run_progress.h"
 #include "checking.h"
 #include "file_system.h"
 #include "grading.h"
+#include "simulation/Batch_options.h"
 #include "windows_api.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "check_format.h"
 
-#include "table_cells.h"
+#include "simulation/table_cells.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #include "checking.h"
 
-#include "Batch_options.h"
 #include "check_format.h"
 #include "grading.h"
+#include "simulation/Batch_options.h"
 #include "simulation/variants_table.h"
 #include "whole_file.h"
 

@@ -1,10 +1,11 @@
 #include "grading.h"
 
-#include "Batch_options.h"
-#include "Graded_row.h"
-#include "grading_format.h"
 #include "model/random_source.h"
 #include "model/regular_file.h"
+#include "simulation/Batch_options.h"
+#include "simulation/Graded_row.h"
+#include "simulation/Grading_summary.h"
+#include "simulation/grading_format.h"
 #include "simulation/variants_table.h"
 #include "whole_file.h"
 
@@ -18,16 +19,10 @@
 
 namespace {
 
-// Runs per row where neither the row nor the command line says.
-constexpr int grading_default_runs = 200;
-
 // A window of rows is read, graded and written at once: some 2.5 MB of rows,
 // so that a long table takes no more memory than a short one; grade_rows
 // runs them in windows of runs of its own.
 constexpr int window_rows = 1024;
-
-// Far above a group's table: a spreadsheet of 100,000 rows is some 20 MB.
-constexpr qint64 variants_size_limit = qint64(64) << 20;
 
 } // namespace
 
@@ -111,11 +106,7 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
     std::vector<Graded_row> window;
     int rows_done = 0;
     bool any_bad = false;
-    // What the teacher is told to expect: the rows judged, those flagged, and
-    // how many an honest group of as many would have flagged on average.
-    int rows_judged = 0;
-    int rows_flagged = 0;
-    double honest_flags = 0.0;
+    Grading_summary summary;
     // Once the output cannot be written, no row is graded for it.
     while (write_error.isEmpty()) {
         while (int(window.size()) < window_rows) {
@@ -136,13 +127,7 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         });
         for (const Graded_row &row : window) {
             write_out(output.row(row));
-            const int figures_judged = int(std::ranges::count_if(
-                row.graded.verdicts, [](const Figure_verdict &f) { return judged(f.verdict); }));
-            if (row.error.isEmpty() && figures_judged > 0) {
-                ++rows_judged;
-                rows_flagged += flagged(row.graded.verdicts);
-                honest_flags += honest_flag_chance(figures_judged);
-            }
+            summary.add(row);
             if (!row.error.isEmpty()) {
                 any_bad = true;
                 outcome.err += "homework-batch: " + options.variants_file + ": " + row.error + "\n";
@@ -152,14 +137,8 @@ Batch_outcome run_grading(const QStringList &arguments, const Rows_progress &pro
         window.clear();
     }
     write_out(output.closing());
-    if (rows_judged > 0)
-        outcome.err +=
-            QString("homework-batch: отмечено строк («%1» или «%2»): %3 из %4; у честной "
-                    "группы такого размера в среднем %5\n")
-                .arg(verdict_text(Verdict::Implausible), verdict_text(Verdict::Impossible))
-                .arg(rows_flagged)
-                .arg(rows_judged)
-                .arg(QString::number(honest_flags, 'f', 2));
+    if (const QString text = summary.text(); !text.isEmpty())
+        outcome.err += "homework-batch: " + text + "\n";
     if (table->blank_records() > 0)
         outcome.err += QString("homework-batch: %1: пропущено пустых строк: %2\n")
                            .arg(options.variants_file)

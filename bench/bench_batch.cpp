@@ -1,6 +1,6 @@
-#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "model/random_source.h"
+#include "simulation/Batch_options.h"
 #include "simulation/System_model.h"
 
 #include <benchmark/benchmark.h>

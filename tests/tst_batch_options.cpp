@@ -1,6 +1,6 @@
-#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "model/inputs.h"
+#include "simulation/Batch_options.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
-#include "Batch_options.h"
 #include "Batch_runner.h"
 #include "grading.h"
+#include "simulation/Batch_options.h"
+#include "simulation/grading_runs.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <thread>
@@ -492,6 +494,39 @@ private slots:
         QVERIFY(!QFileInfo(fifo).isFile());
         QVERIFY(QFileInfo::exists(fifo));
 #endif
+    }
+
+    void cancelled_rows_are_left_unjudged()
+    {
+        // Long runs, so that the cancel meets them under way.
+        const Batch_parse parsed =
+            parse_batch_options({"homework-batch", "--group", "1", "--failure-lambda", "1000",
+                                 "--repair-lambda", "10000", "--time", "7"});
+        std::vector<Graded_runs> rows(2);
+        for (Graded_runs &row : rows) {
+            row.assignment = normalised(parsed.options.assignment);
+            row.seed = 5;
+            row.runs = 200;
+            row.reported = {0.99, std::nullopt, std::nullopt};
+        }
+        std::atomic<bool> cancel{false};
+        int most_done = 0;
+        grade_rows(
+            {&rows[0], &rows[1]}, 4,
+            [&](int done, int) {
+                most_done = std::max(most_done, done);
+                cancel = true;
+            },
+            &cancel);
+        QCOMPARE(most_done, 0);
+        for (const Graded_runs &row : rows) {
+            QCOMPARE(row.verdicts[0].verdict, Verdict::No_data);
+            QCOMPARE(row.estimates[0].mean, 0.0);
+        }
+        // Not cancelled, the same rows are judged.
+        grade_rows({&rows[0]}, 4);
+        QVERIFY(rows[0].verdicts[0].verdict != Verdict::No_data);
+        QVERIFY(rows[0].estimates[0].mean > 0.9);
     }
 };
 

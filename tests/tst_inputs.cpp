@@ -1,6 +1,6 @@
-#include "Batch_options.h"
 #include "Glavnoe_okno.h"
 #include "model/inputs.h"
+#include "simulation/Batch_options.h"
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>

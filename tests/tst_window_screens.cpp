@@ -1,6 +1,7 @@
 #include "Form_generators.h"
 #include "Glavnoe_okno.h"
 #include "Grafik_frame.h"
+#include "Okno_proverki.h"
 #include "fixtures/offscreen_screens.h"
 #include "model/random_source.h"
 
@@ -25,8 +26,9 @@
 
 using namespace Qt::StringLiterals;
 
-// The main window and the generator test window on the screens students
-// have, with the default font and with a 12-point one.
+// The main window, the generator test window and the teacher's window on the
+// screens students and teachers have, with the default font and with a
+// 12-point one.
 
 namespace {
 
@@ -34,6 +36,7 @@ using Window_maker = std::function<std::unique_ptr<QWidget>()>;
 
 const Window_maker main_window = [] { return std::make_unique<Glavnoe_okno>(); };
 const Window_maker generators_window = [] { return std::make_unique<Form_generators>(); };
+const Window_maker grading_window = [] { return std::make_unique<Okno_proverki>(); };
 
 // The room the style takes beside a caption's text in its widget.
 int room_beside_text(const QWidget &widget)
@@ -146,7 +149,8 @@ void Tst_window_screens::every_control_can_be_reached_data()
     {
         const char *name;
         Window_maker make;
-    } windows[] = {{"main", main_window}, {"generators", generators_window}};
+    } windows[] = {
+        {"main", main_window}, {"generators", generators_window}, {"grading", grading_window}};
     const struct
     {
         const char *name;

@@ -11,17 +11,21 @@ struct Own_options
     QCommandLineParser parser;
     QCommandLineOption help{{"h", "help"}, "Shows this help."};
     QCommandLineOption version{{"v", "version"}, "Displays version information."};
+    QCommandLineOption grading{"grading",
+                               "Opens the teacher's window, which grades a table of variants."};
 
     explicit Own_options(const QStringList &arguments)
     {
         parser.setApplicationDescription(
-            "Opens the reliability homework's main window. Any other argument goes to the\n"
-            "Qt toolkit, as -platform offscreen or -style fusion do.");
+            "Opens the reliability homework's main window, or with --grading the teacher's.\n"
+            "Any other argument goes to the Qt toolkit, as -platform offscreen or -style\n"
+            "fusion do.");
         // The toolkit's own single-dash words (-platform, -qwindowgeometry) are
         // no clusters of one-letter options, so none of them reads as -h or -v.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(grading);
         // The toolkit's options are unknown here: parsing goes on past them.
         parser.parse(arguments);
     }
@@ -44,4 +48,10 @@ QString command_line_answer(const QStringList &arguments)
         return QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion()
                + '\n';
     return {};
+}
+
+bool grading_window_asked(const QStringList &arguments)
+{
+    const Own_options options(arguments);
+    return options.parser.isSet(options.grading);
 }

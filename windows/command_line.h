@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The desktop program's own options, -h/--help and -v/--version; every other
+// The desktop program's own options, -h/--help, -v/--version and --grading; every other
 // argument is the toolkit's (-platform, -style, ...).
 
 // Whether the arguments, the program's name first, ask for the help or the
@@ -13,3 +13,6 @@ bool answered_without_window(const QStringList &arguments);
 // The help or the version the arguments ask for, as homework-batch prints
 // them; empty when they ask for neither.
 QString command_line_answer(const QStringList &arguments);
+
+// Whether the arguments ask for the teacher's window instead of the main one.
+bool grading_window_asked(const QStringList &arguments);

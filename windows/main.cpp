@@ -1,4 +1,5 @@
 #include "Glavnoe_okno.h"
+#include "Okno_proverki.h"
 #include "command_line.h"
 #include "model/random_source.h"
 #include "program_icon.h"
@@ -31,6 +32,11 @@ int main(int argc, char *argv[])
     // Without the file the standard buttons stay in English.
     QTranslator toolkit_translation;
     install_toolkit_translation(toolkit_translation);
+    if (grading_window_asked(QCoreApplication::arguments())) {
+        Okno_proverki window;
+        window.show();
+        return app.exec();
+    }
     Glavnoe_okno window;
     window.show();
     random_source::seed_from_clock();

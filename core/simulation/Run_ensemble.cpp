@@ -40,12 +40,18 @@ std::uint64_t ensemble_seed(const Assignment &assignment)
 }
 
 Run_ensemble::Run_ensemble(const Assignment &assignment, int threads, std::function<void()> ended) :
-    assignment(normalised(assignment)), seed_(ensemble_seed(assignment)), ended(std::move(ended))
+    Run_ensemble(assignment, ensemble_seed(assignment), ensemble_runs, threads, std::move(ended))
+{}
+
+Run_ensemble::Run_ensemble(const Assignment &assignment, std::uint64_t seed, int runs, int threads,
+                           std::function<void()> ended) :
+    assignment(normalised(assignment)),
+    seed_(seed), runs(runs), ended(std::move(ended))
 {
     thread = std::thread([this, threads] {
         const QList<Run_summary> runs = run_replications(
-            this->assignment, seed_, ensemble_runs,
-            useful_threads(this->assignment, ensemble_runs, threads), nullptr,
+            this->assignment, seed_, this->runs,
+            useful_threads(this->assignment, this->runs, threads), nullptr,
             [this](int done, double) { runs_done.store(done, std::memory_order_relaxed); },
             &cancelled);
         if (!cancelled) {

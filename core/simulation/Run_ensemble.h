@@ -30,6 +30,9 @@ public:
     // its last act, also when cancelled, and must only hand the news to
     // another thread.
     Run_ensemble(const Assignment &assignment, int threads, std::function<void()> ended);
+    // The runs of a graded row again: `runs` runs from its seed.
+    Run_ensemble(const Assignment &assignment, std::uint64_t seed, int runs, int threads,
+                 std::function<void()> ended);
     // Cancels the runs and waits for them.
     ~Run_ensemble();
 
@@ -50,6 +53,7 @@ public:
 private:
     const Assignment assignment;
     const std::uint64_t seed_;
+    const int runs;
     std::atomic<bool> cancelled{false};
     std::atomic<int> runs_done{0};
     std::atomic<bool> finished{false};

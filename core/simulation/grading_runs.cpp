@@ -51,8 +51,9 @@ void sum_up(Graded_runs &row, const Run_figures *runs, int count)
 
 // Runs the rows' runs together, run i of a row from Random_stream::replication
 // of the row's seed, as --runs runs them; rows done are reported as they end.
+// A cancelled window is left unjudged.
 void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_before, int row_count,
-                const Rows_progress &progress)
+                const Rows_progress &progress, const std::atomic<bool> *cancel)
 {
     std::vector<int> first{0};
     for (const Graded_runs *row : rows)
@@ -63,14 +64,18 @@ void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_be
     for (std::size_t r = 0; r < rows.size(); ++r)
         left[r] = rows[r]->runs;
     std::atomic<int> rows_done{0};
+    // Only runs that may be cancelled are followed, which stops them under way.
     run_pool(
-        total, threads, false,
-        [&](System_model &model, int t, Run_control *) {
+        total, threads, cancel != nullptr,
+        [&](System_model &model, int t, Run_control *control) {
             const std::size_t r =
                 std::size_t(std::upper_bound(first.begin(), first.end(), t) - first.begin() - 1);
             Random_stream stream =
                 Random_stream::replication(rows[r]->seed, std::uint64_t(t - first[r]));
-            const Run_result result = model.run(rows[r]->assignment, &stream);
+            QList<Interval> elem, up, down; // none kept: a record budget of 0
+            const Run_result result =
+                control ? model.run(rows[r]->assignment, elem, up, down, 0, &stream, control)
+                        : model.run(rows[r]->assignment, &stream);
             figures[std::size_t(t)] = {result.figures(), result.periods.up_periods,
                                        result.periods.down_periods,
                                        result.stop == Run_result::Clock_stalled};
@@ -80,18 +85,22 @@ void run_window(const std::vector<Graded_runs *> &rows, int threads, int rows_be
         [&](int, const std::vector<Pool_worker> &) {
             if (progress)
                 progress(rows_before + rows_done, row_count);
-        });
+        },
+        cancel);
+    if (cancel && cancel->load())
+        return;
     for (std::size_t r = 0; r < rows.size(); ++r)
         sum_up(*rows[r], figures.data() + first[r], rows[r]->runs);
 }
 
 } // namespace
 
-void grade_rows(const std::vector<Graded_runs *> &rows, int threads, const Rows_progress &progress)
+void grade_rows(const std::vector<Graded_runs *> &rows, int threads, const Rows_progress &progress,
+                const std::atomic<bool> *cancel)
 {
     const int row_count = int(rows.size());
     std::size_t at = 0;
-    while (at < rows.size()) {
+    while (at < rows.size() && !(cancel && cancel->load())) {
         const int rows_before = int(at);
         std::vector<Graded_runs *> window;
         int runs = 0;
@@ -105,8 +114,8 @@ void grade_rows(const std::vector<Graded_runs *> &rows, int threads, const Rows_
             wanted = std::min(threads, wanted + useful_threads(row.assignment, row.runs, threads));
         }
         if (!window.empty())
-            run_window(window, wanted, rows_before, row_count, progress);
+            run_window(window, wanted, rows_before, row_count, progress, cancel);
     }
-    if (progress)
+    if (progress && !(cancel && cancel->load()))
         progress(row_count, row_count);
 }

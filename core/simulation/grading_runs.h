@@ -6,6 +6,7 @@
 #include "simulation/verdict.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,7 @@ using Rows_progress = std::function<void(int done, int rows)>;
 // Runs every runnable row, run i of a row from Random_stream::replication of
 // the row's seed, as run_replications runs it, on up to `threads` threads,
 // then judges each reported figure against the row's single runs. Rows done
-// are reported as they end.
+// are reported as they end. Once `cancel` is set no run is started, the runs
+// under way stop soon and the rows not yet judged are left as they were.
 void grade_rows(const std::vector<Graded_runs *> &rows, int threads,
-                const Rows_progress &progress = {});
+                const Rows_progress &progress = {}, const std::atomic<bool> *cancel = nullptr);

@@ -15,6 +15,10 @@
 // bad), else Windows-1251; comma or semicolon separated, as the header row
 // shows; fields quoted as RFC 4180 has them.
 
+// The largest table read, far above a group's: a spreadsheet of 100,000 rows
+// is some 20 MB.
+inline constexpr qint64 variants_size_limit = qint64(64) << 20;
+
 struct Table_record
 {
     int line = 0; // of the file, where the record starts, from 1

@@ -131,3 +131,19 @@ QString verdict_text(Verdict verdict)
     }
     return "нет данных";
 }
+
+QString verdict_mark(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Plausible:
+        return "✓";
+    case Verdict::Implausible:
+        return "⚠";
+    case Verdict::Impossible:
+        return "✗";
+    case Verdict::Too_few_runs:
+    case Verdict::No_data:
+        break;
+    }
+    return "?";
+}

@@ -75,3 +75,6 @@ std::array<std::optional<double>, 3> printed_figures(const Figures &figures,
 
 // «правдоподобно», «неправдоподобно», «невозможно», «мало прогонов», «нет данных».
 QString verdict_text(Verdict verdict);
+// The mark a verdict is shown with beside its word, so that no colour alone
+// says it: ✓ plausible, ⚠ implausible, ✗ impossible, ? where the runs do not say.
+QString verdict_mark(Verdict verdict);

@@ -15,22 +15,6 @@ double exact_of(const Exact_values &values, double Exact_values::*field)
                                                          : values.*field;
 }
 
-QString status_of(const Graded_row &row)
-{
-    return row.error.isEmpty() ? "готово" : "ошибка";
-}
-
-QString message_of(const Graded_row &row)
-{
-    if (!row.error.isEmpty())
-        return row.error;
-    if (row.graded.cut_short > 0)
-        return QString("прогонов прервано остановкой часов: %1 из %2")
-            .arg(row.graded.cut_short)
-            .arg(row.options.runs);
-    return {};
-}
-
 QList<std::size_t> reported_figures(const QStringList &header)
 {
     QList<std::size_t> present;
@@ -47,6 +31,22 @@ QJsonValue json_number(double value)
 }
 
 } // namespace
+
+QString status_of(const Graded_row &row)
+{
+    return row.error.isEmpty() ? "готово" : "ошибка";
+}
+
+QString message_of(const Graded_row &row)
+{
+    if (!row.error.isEmpty())
+        return row.error;
+    if (row.graded.cut_short > 0)
+        return QString("прогонов прервано остановкой часов: %1 из %2")
+            .arg(row.graded.cut_short)
+            .arg(row.options.runs);
+    return {};
+}
 
 Grading_output::Grading_output(bool json, QChar separator, QStringList header) :
     json(json), separator(separator), header(std::move(header)),

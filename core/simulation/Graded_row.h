@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Batch_options.h"
 #include "model/exact_values.h"
+#include "simulation/Batch_options.h"
 #include "simulation/grading_runs.h"
 #include "simulation/variants_table.h"
 
@@ -9,6 +9,9 @@
 #include <QStringList>
 
 #include <cstdint>
+
+// Runs per row where neither the row nor the one grading the table says.
+inline constexpr int grading_default_runs = 200;
 
 // One row of a table of variants: its cells, read as the command line's
 // options, then run and judged.

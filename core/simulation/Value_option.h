@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Batch_options.h"
+#include "simulation/Batch_options.h"
 
 #include <QCommandLineOption>
 #include <QString>

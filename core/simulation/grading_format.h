@@ -1,12 +1,18 @@
 #pragma once
 
-#include "Graded_row.h"
+#include "simulation/Graded_row.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+// A row's status, «готово» or «ошибка».
+QString status_of(const Graded_row &row);
+// Where and why a row could not be run, or how many of its runs the clock
+// cut short; empty for neither.
+QString message_of(const Graded_row &row);
 
 // The rows as the grading writes them, one output row per input row in input
 // order, each as soon as it is graded: the input's columns, then each

@@ -1,0 +1,548 @@
+#include "Okno_proverki.h"
+#include "Runs_histogram.h"
+#include "Runs_histogram_layout.h"
+#include "Runs_histogram_view.h"
+#include "fixtures/on_screen.h"
+#include "grading.h"
+#include "grading_table.h"
+#include "program_identity.h"
+#include "simulation/Batch_options.h"
+#include "simulation/replications.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The teacher's window as a teacher uses it: a table opened, its rows read,
+// a row's runs looked at, the grading cancelled, the rows saved.
+
+namespace {
+
+// Allowed for a table's rows, however loaded the machine.
+constexpr int rows_wait_ms = 60000;
+
+const QString header =
+    u"student;variant;group;failure-lambda;repair-lambda;time;seed;reported-kg;reported-t0;reported-tv"_s;
+
+// The figures of run 0 of group 1 at 10^4 h from the seed, as the results
+// window prints them: a student's honest row.
+QString honest_figures(std::uint64_t seed)
+{
+    const Batch_parse parsed =
+        parse_batch_options({u"homework-batch"_s, u"--group"_s, u"1"_s, u"--failure-lambda"_s,
+                             u"1000"_s, u"--repair-lambda"_s, u"10000"_s, u"--time"_s, u"4"_s});
+    const Run_summary run =
+        run_replications(normalised(parsed.options.assignment), seed, 1, 1).first();
+    QStringList cells;
+    for (const std::optional<double> &value :
+         printed_figures(run.figures, run.up_periods, run.down_periods))
+        cells.append(QString::number(*value, 'g', 6).replace('.', ','));
+    return cells.join(';');
+}
+
+// An honest row, one whose availability is above 1, and one that cannot be read.
+QByteArray prepared_table()
+{
+    const QString rows = header + u"\r\n"_s + u"Иванов И. И.;1;1;1000;10000;4;11;"_s
+                         + honest_figures(11) + u"\r\n"_s
+                         + u"Петров П. П.;2;1;1000;10000;4;12;1,5;;\r\n"_s
+                         + u"Сидоров С. С.;3;1;abc;10000;4;13;;;\r\n"_s;
+    return QByteArray("\xEF\xBB\xBF") + rows.toUtf8();
+}
+
+QString written(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The file's name typed into the dialog, then «Открыть» or «Сохранить» pressed.
+void choose_in(QFileDialog &dialog, const QString &path)
+{
+    auto *name = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
+    QVERIFY(name);
+    name->setText(path);
+    const QPointer<QFileDialog> open(&dialog);
+    static_cast<QDialog &>(dialog).accept();
+    // Gone once closed, so that the next one found is the next one opened.
+    QTRY_VERIFY(open.isNull());
+}
+
+int column_of(const QAbstractItemModel &model, const QString &caption)
+{
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.headerData(c, Qt::Horizontal).toString() == caption)
+            return c;
+    return -1;
+}
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+           + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QPalette dark_palette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(45, 45, 45));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::AlternateBase, QColor(45, 45, 45));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::Button, QColor(45, 45, 45));
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    return palette;
+}
+
+} // namespace
+
+class Tst_okno_proverki : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void rows_are_read_marked_and_summed_up();
+    void verdicts_stand_out_in_light_and_dark_palettes_data();
+    void verdicts_stand_out_in_light_and_dark_palettes();
+    void a_rows_histogram_shows_its_runs_and_the_students_value();
+    void saved_rows_are_what_the_batch_command_writes_data();
+    void saved_rows_are_what_the_batch_command_writes();
+    void no_row_appears_after_cancel();
+    void a_table_opened_meanwhile_replaces_the_one_graded();
+    void a_file_that_cannot_be_graded_is_said_in_the_window_data();
+    void a_file_that_cannot_be_graded_is_said_in_the_window();
+    void runs_per_row_are_remembered();
+    void keys_open_a_table_and_walk_its_rows();
+    void time_left_follows_the_rows_done_data();
+    void time_left_follows_the_rows_done();
+
+private:
+    // Opens the table as a teacher does, through the window's file dialog.
+    void open_through_dialog(const QString &path);
+    // Opens the prepared table and waits for its rows; a failed check leaves the test failed.
+    void open_prepared_and_wait();
+    QAbstractItemModel &rows() { return *window->findChild<QTableView *>(u"tableView"_s)->model(); }
+    QString cell(int row, const QString &caption)
+    {
+        return rows().index(row, column_of(rows(), caption)).data().toString();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString table;
+    std::unique_ptr<Okno_proverki> window;
+};
+
+void Tst_okno_proverki::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    set_program_identity();
+    // The toolkit's own dialog, which a test can fill in, wherever the system has one of its own.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void Tst_okno_proverki::init()
+{
+    QSettings().clear();
+    dir = std::make_unique<QTemporaryDir>();
+    table = written(*dir, u"группа.csv"_s, prepared_table());
+    QVERIFY(!table.isEmpty());
+    window = std::make_unique<Okno_proverki>();
+    window->resize(1000, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void Tst_okno_proverki::cleanup()
+{
+    window.reset();
+    dir.reset();
+}
+
+void Tst_okno_proverki::open_through_dialog(const QString &path)
+{
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_open"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    choose_in(*dialog, path);
+}
+
+void Tst_okno_proverki::open_prepared_and_wait()
+{
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    open_through_dialog(table);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(ended.wait(rows_wait_ms));
+    QCOMPARE(shown.size(), 3);
+    // In the table's order.
+    QCOMPARE(shown[0][0].toInt(), 1);
+    QCOMPARE(shown[2][0].toInt(), 3);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::rows_are_read_marked_and_summed_up()
+{
+    QCOMPARE(window->findChild<QSpinBox *>(u"spinBox_runs"_s)->value(), 200);
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rows().rowCount(), 3);
+    QCOMPARE(cell(0, u"Студент"_s), u"Иванов И. И."_s);
+    QCOMPARE(cell(1, u"Вариант"_s), u"2"_s);
+    QCOMPARE(cell(0, u"Состояние"_s), u"готово"_s);
+    QCOMPARE(cell(0, u"Кг: вердикт"_s), u"✓ правдоподобно"_s);
+    QCOMPARE(cell(0, u"Т0: вердикт"_s), u"✓ правдоподобно"_s);
+    QCOMPARE(cell(1, u"Кг, сдано"_s), u"1,5"_s);
+    QCOMPARE(cell(1, u"Кг: вердикт"_s), u"✗ невозможно"_s);
+    QCOMPARE(cell(1, u"Т0: вердикт"_s), u"? нет данных"_s);
+    // The simulated availability of group 1 at these rates, about 0.995.
+    QVERIFY2(cell(0, u"Кг, модель"_s).startsWith(u"0,99"_s), qPrintable(cell(0, u"Кг, модель"_s)));
+    QCOMPARE(cell(2, u"Состояние"_s), u"ошибка"_s);
+    QVERIFY2(cell(2, u"Сообщение"_s).startsWith(u"строка 4, столбец 4 (failure-lambda): "_s),
+             qPrintable(cell(2, u"Сообщение"_s)));
+    QCOMPARE(cell(2, u"Кг: вердикт"_s), QString());
+    const QString summary = window->findChild<QLabel *>(u"label_summary"_s)->text();
+    QVERIFY2(summary.contains(u"): 1 из 2; у честной группы"_s), qPrintable(summary));
+    QVERIFY2(summary.contains(u"Строк с ошибкой: 1."_s), qPrintable(summary));
+    QCOMPARE(window->findChild<QProgressBar *>(u"progressBar"_s)->value(), 3);
+    QVERIFY(window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_cancel"_s)->isEnabled());
+
+    // Sorted by the availability reported, the impossible one last; the table's order back by the row.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(
+        view->horizontalHeader()->viewport(), Qt::LeftButton, {},
+        QPoint(view->horizontalHeader()->sectionViewportPosition(column_of(rows(), u"Кг, сдано"_s))
+                   + 4,
+               view->horizontalHeader()->height() / 2));
+    const Qt::SortOrder order = view->horizontalHeader()->sortIndicatorOrder();
+    QCOMPARE(cell(order == Qt::AscendingOrder ? 2 : 0, u"Студент"_s), u"Петров П. П."_s);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::verdicts_stand_out_in_light_and_dark_palettes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void Tst_okno_proverki::verdicts_stand_out_in_light_and_dark_palettes()
+{
+    QFETCH(bool, dark);
+    if (dark)
+        window->setPalette(dark_palette());
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    const QColor base = view->palette().color(QPalette::Base);
+    int verdicts = 0;
+    for (int r = 0; r < rows().rowCount(); ++r)
+        for (int c = 0; c < rows().columnCount(); ++c) {
+            const QModelIndex index = rows().index(r, c);
+            if (!rows().headerData(c, Qt::Horizontal).toString().endsWith(u"вердикт"_s)
+                || index.data().toString().isEmpty())
+                continue;
+            ++verdicts;
+            const QVariant ink = index.data(Qt::ForegroundRole);
+            const QColor colour =
+                ink.isValid() ? ink.value<QColor>() : view->palette().color(QPalette::Text);
+            QVERIFY2(contrast(colour, base) >= 4.5,
+                     qPrintable(index.data().toString() + u" "_s + colour.name() + u" on "_s
+                                + base.name()));
+        }
+    QCOMPARE(verdicts, 6);
+    // Switched after the rows: their ink follows.
+    window->setPalette(dark ? QPalette() : dark_palette());
+    const QColor new_base = view->palette().color(QPalette::Base);
+    const QModelIndex impossible = rows().index(1, column_of(rows(), u"Кг: вердикт"_s));
+    QVERIFY(contrast(impossible.data(Qt::ForegroundRole).value<QColor>(), new_base) >= 4.5);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_rows_histogram_shows_its_runs_and_the_students_value()
+{
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy detail(window.get(), &Okno_proverki::detail_shown);
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(0, 1)).center());
+    QVERIFY(detail.wait(rows_wait_ms));
+
+    // The row's runs again from its seed: the bars the chart must show.
+    const Graded_row &row = window->graded_rows().front();
+    const QList<Run_summary> runs =
+        run_replications(row.graded.assignment, row.graded.seed, row.graded.runs, 2);
+    QList<double> values;
+    for (const Run_summary &run : runs)
+        values.append(run.figures.kg);
+    // Laid out once the detail's text has settled the chart's size.
+    QVERIFY(screen_shows_window(*window));
+    auto *histogram = window->findChild<Runs_histogram_view *>(u"histogram_kg"_s);
+    const Runs_histogram_layout layout =
+        runs_histogram_layout(histogram->size(), histogram->font(), values, row.graded.reported[0]);
+    QVERIFY(layout.marker_x);
+    const QImage picture = flushed_part(*histogram);
+    const qreal ratio = picture.devicePixelRatio();
+    const auto pixel = [&](double x, double y) {
+        return QColor(picture.pixel(int(x * ratio), int(y * ratio)));
+    };
+    // The student's value marked across the plot.
+    const int marker = qRound(*layout.marker_x);
+    for (double y : {layout.plot.top() + 2, layout.plot.center().y(), layout.plot.bottom() - 2})
+        QCOMPARE(pixel(marker, y), Runs_histogram::marker);
+    // The tallest bar stands as high as the plot, an empty bin not at all.
+    const qsizetype tallest = layout.counts.indexOf(layout.tallest);
+    const QRectF bar = layout.bar(tallest);
+    const double clear_of_marker =
+        std::abs(bar.center().x() - marker) > 3 ? bar.center().x() : bar.left() + 1;
+    QCOMPARE(pixel(clear_of_marker, layout.plot.top() + 2), Runs_histogram::bars);
+    for (qsizetype i = 0; i < layout.counts.size(); ++i) {
+        const QRectF empty = layout.bar(i);
+        if (layout.counts[i] == 0 && std::abs(empty.center().x() - marker) > 3
+            && empty.width() > 3) {
+            QCOMPARE(pixel(empty.center().x(), layout.plot.bottom() - 2), QColor(Qt::white));
+            break;
+        }
+    }
+    const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
+    QVERIFY2(detail_text.contains(QString::number(row.graded.seed)), qPrintable(detail_text));
+
+    // An error row has no runs to show.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(2, 1)).center());
+    QVERIFY(window->findChild<QLabel *>(u"label_detail"_s)->text().contains(u"не проверена"_s));
+    QVERIFY(screen_shows_window(*window));
+    const QImage cleared = flushed_part(*histogram);
+    QCOMPARE(QColor(cleared.pixel(int(marker * ratio), int(layout.plot.center().y() * ratio))),
+             QColor(Qt::white));
+}
+
+void Tst_okno_proverki::saved_rows_are_what_the_batch_command_writes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("format");
+    QTest::newRow("CSV") << u"итог.csv"_s << QStringList{};
+    QTest::newRow("JSON") << u"итог.json"_s << QStringList{u"--json"_s};
+}
+
+void Tst_okno_proverki::saved_rows_are_what_the_batch_command_writes()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, format);
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_save"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_save"_s);
+    QVERIFY(dialog);
+    const QString saved = dir->filePath(name);
+    choose_in(*dialog, saved);
+    QVERIFY(QFile::exists(saved));
+
+    const QString out = dir->filePath(u"out-"_s + name);
+    const Batch_outcome outcome = run_grading(
+        QStringList{u"homework-batch"_s, u"--variants"_s, table, u"--out"_s, out} + format);
+    QCOMPARE(outcome.exit_code, 2); // the bad row
+    QCOMPARE(contents(saved), contents(out));
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::no_row_appears_after_cancel()
+{
+    // The first row quick, the later ones at 10^7 h: half a second each on six
+    // threads, so that one would appear within seconds were the grading going on.
+    QString rows_text = header + u"\r\n"_s + u"Иванов;1;1;1000;10000;4;1;;;\r\n"_s;
+    for (int i = 2; i <= 4; ++i)
+        rows_text += u"Студент %1;%1;1;1000;10000;7;%1;;;\r\n"_s.arg(i);
+    const QString slow = written(*dir, u"долгая.csv"_s, rows_text.toUtf8());
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    open_through_dialog(slow);
+    QVERIFY(shown.wait(rows_wait_ms));
+    auto *cancel = window->findChild<QPushButton *>(u"pushButton_cancel"_s);
+    QVERIFY(cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    const int rows_at_cancel = int(shown.size());
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(rows_at_cancel < 4);
+    // The window stays usable meanwhile and afterwards.
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(window->findChild<QPushButton *>(u"pushButton_open"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(!shown.wait(5000));
+    QCOMPARE(shown.size(), rows_at_cancel);
+    QCOMPARE(rows().rowCount(), rows_at_cancel);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(window->findChild<QLabel *>(u"label_time_left"_s)->text(), u"проверка отменена"_s);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_table_opened_meanwhile_replaces_the_one_graded()
+{
+    QString rows_text = header + u"\r\n"_s + u"Первый;1;1;1000;10000;4;1;;;\r\n"_s;
+    for (int i = 2; i <= 4; ++i)
+        rows_text += u"Студент %1;%1;1;1000;10000;7;%1;;;\r\n"_s.arg(i);
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    open_through_dialog(written(*dir, u"долгая.csv"_s, rows_text.toUtf8()));
+    QVERIFY(shown.wait(rows_wait_ms));
+    // Its detail under way as well.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(0, 1)).center());
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QTest::qWait(200);
+    QCOMPARE(rows().rowCount(), 3);
+    QCOMPARE(window->graded_rows().size(), std::size_t(3));
+    QCOMPARE(cell(0, u"Студент"_s), u"Иванов И. И."_s);
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_file_that_cannot_be_graded_is_said_in_the_window_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("unknown column")
+        << QByteArray("group,colour\n1,red\n") << u"неизвестный столбец \"colour\" (столбец 2)"_s;
+    QTest::newRow("empty") << QByteArray() << u"в таблице нет строки заголовка"_s;
+    QTest::newRow("missing") << QByteArray("(none)") << u"Не удалось прочитать"_s;
+}
+
+void Tst_okno_proverki::a_file_that_cannot_be_graded_is_said_in_the_window()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    // A file gone between its choice and its reading is opened as the dialog would.
+    if (bytes == "(none)")
+        window->open_table(dir->filePath(u"нет.csv"_s));
+    else
+        open_through_dialog(written(*dir, u"плохая.csv"_s, bytes));
+    if (QTest::currentTestFailed())
+        return;
+    const QString text = window->findChild<QLabel *>(u"label_file"_s)->text();
+    QVERIFY2(text.contains(said), qPrintable(text));
+    QCOMPARE(rows().rowCount(), 0);
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_cancel"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::runs_per_row_are_remembered()
+{
+    window->findChild<QSpinBox *>(u"spinBox_runs"_s)->setValue(350);
+    open_prepared_and_wait();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(window->graded_rows().front().graded.runs, 350);
+    window = std::make_unique<Okno_proverki>();
+    QCOMPARE(window->findChild<QSpinBox *>(u"spinBox_runs"_s)->value(), 350);
+    // The file dialog opens in the table's folder.
+    window->show();
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_open"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
+    QVERIFY(dialog);
+    QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(dir->path()).canonicalPath());
+    dialog->reject();
+}
+
+void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
+    QVERIFY(dialog);
+    choose_in(*dialog, table);
+    QVERIFY(ended.wait(rows_wait_ms));
+    // From the buttons by Tab to the table, then row by row with the arrows.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    auto *save = window->findChild<QPushButton *>(u"pushButton_save"_s);
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Tab);
+    QCOMPARE(window->focusWidget(), view);
+    QSignalSpy detail(window.get(), &Okno_proverki::detail_shown);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QVERIFY(detail.wait(rows_wait_ms));
+    QCOMPARE(view->currentIndex().row(), 1);
+    const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
+    QVERIFY2(detail_text.startsWith(u"Строка 2:"_s), qPrintable(detail_text));
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::time_left_follows_the_rows_done_data()
+{
+    QTest::addColumn<qint64>("elapsed_ms");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("before the first row") << qint64(5000) << 0 << 3 << QString();
+    QTest::newRow("seconds") << qint64(2000) << 1 << 3 << u"осталось около 4 с"_s;
+    QTest::newRow("a minute") << qint64(1000) << 1 << 61 << u"осталось около 1 мин 0 с"_s;
+    QTest::newRow("minutes and seconds")
+        << qint64(1500) << 2 << 200 << u"осталось около 2 мин 29 с"_s;
+    QTest::newRow("all done") << qint64(9000) << 3 << 3 << QString();
+}
+
+void Tst_okno_proverki::time_left_follows_the_rows_done()
+{
+    QFETCH(qint64, elapsed_ms);
+    QFETCH(int, done);
+    QFETCH(int, rows);
+    QFETCH(QString, text);
+    QCOMPARE(time_left_text(elapsed_ms, done, rows), text);
+}
+
+QTEST_MAIN(Tst_okno_proverki)
+#include "tst_okno_proverki.moc"
