@@ -33,6 +33,7 @@ int main(int argc, char *argv[])
     QTranslator toolkit_translation;
     install_toolkit_translation(toolkit_translation);
     if (grading_window_asked(QCoreApplication::arguments())) {
+        QGuiApplication::setDesktopFileName(grading_window_id());
         Okno_proverki window;
         window.show();
         return app.exec();

@@ -11,6 +11,11 @@ QString program_id()
     return QStringLiteral(HOMEWORK_APP_ID);
 }
 
+QString grading_window_id()
+{
+    return QStringLiteral(HOMEWORK_GRADING_ID);
+}
+
 void set_program_identity()
 {
     // A reversed domain: the organisation's domain, then the application's name.

@@ -1,7 +1,7 @@
 # Makes the Windows packages from one installed folder: the folder itself,
 # zipped, and the installer holding the same files.
 # cmake -DBUILD=<build folder> -DOUT=<packages folder> -DNAME=<folder name>
-#       -DNSI=<installer.nsi.in> -DMAKENSIS=<makensis> -DSTRIP=<strip> -DAPP_ID=… -DMENU_NAME=…
+#       -DNSI=<installer.nsi.in> -DMAKENSIS=<makensis> -DSTRIP=<strip> -DAPP_ID=… -DMENU_NAME=… -DGRADING_MENU_NAME=…
 #       -DSUMMARY=… -DVERSION=… -DVERSION_NUMBERS=a,b,c,d -DPUBLISHER=… -DCOPYRIGHT=…
 #       -P make_packages.cmake
 set(folder ${OUT}/${NAME})
@@ -47,6 +47,7 @@ math(EXPR ESTIMATED_SIZE "(${bytes} + 1023) / 1024")
 
 set(HOMEWORK_APP_ID ${APP_ID})
 set(HOMEWORK_MENU_NAME ${MENU_NAME})
+set(HOMEWORK_GRADING_NAME ${GRADING_MENU_NAME})
 set(HOMEWORK_MAINTAINER_NAME ${PUBLISHER})
 set(HOMEWORK_SUMMARY ${SUMMARY})
 set(HOMEWORK_COPYRIGHT ${COPYRIGHT})
