@@ -19,6 +19,7 @@
 #include "simulation/expected_events.h"
 #include "simulation/run_warning.h"
 #include "simulation/theory_texts.h"
+#include "usable_cpus.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,7 +34,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -299,9 +299,8 @@ void Form_grafiki::show_comparison()
     if (!ensemble || ensemble->seed() != seed) {
         stop_ensemble();
         const int generation = ++ensemble_generation;
-        ensemble = std::make_unique<Run_ensemble>(
-            *judged_assignment, int(std::max(1U, std::thread::hardware_concurrency())),
-            [this, generation] {
+        ensemble =
+            std::make_unique<Run_ensemble>(*judged_assignment, usable_cpus(), [this, generation] {
                 QMetaObject::invokeMethod(
                     this, [this, generation] { end_ensemble(generation); }, Qt::QueuedConnection);
             });
