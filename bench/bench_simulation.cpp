@@ -250,8 +250,8 @@ void floor_event_loop(benchmark::State &state)
 }
 
 // The loop with each law's variates drawn the cheapest exact way the
-// program knows: a table per distinct law drawn from one integer, built
-// before the timing, and the normal sums inline.
+// program knows: a table per distinct Weibull law, built before the timing,
+// exponential periods from the one table of ln U, the normal sums inline.
 void floor_event_loop_tabled(benchmark::State &state)
 {
     const int mix_index = int(state.range(0));
@@ -262,7 +262,7 @@ void floor_event_loop_tabled(benchmark::State &state)
     for (auto &laws : mix.laws) {
         for (int i = 0; i < mix.count; ++i) {
             Drawn_law &drawn = laws[i];
-            if (!tabulable(drawn))
+            if (!tabled_per_law(drawn))
                 continue;
             const auto same = [&drawn](const Drawn_law *other) {
                 return other->law.kind == drawn.law.kind && other->law.a == drawn.law.a
@@ -279,36 +279,40 @@ void floor_event_loop_tabled(benchmark::State &state)
             tabled_laws.push_back(&drawn);
         }
     }
-    const auto tabled = [](const Drawn_law &law, Random_stream &stream) {
-        int r;
-        do
-            r = stream.next();
-        while (r == law.redrawn);
-        return law.periods[r];
+    // A loop without a branch on the law where the mix draws all its laws
+    // alike: all exponential, all tabled, all normal.
+    const auto all_laws = [&mix](auto is) {
+        for (const auto &laws : mix.laws)
+            for (int i = 0; i < mix.count; ++i)
+                if (!is(laws[i]))
+                    return false;
+        return true;
     };
-    bool any_normal = false, all_normal = true;
-    for (const auto &laws : mix.laws)
-        for (int i = 0; i < mix.count; ++i) {
-            any_normal = any_normal || !laws[i].periods;
-            all_normal = all_normal && !laws[i].periods;
-        }
+    const bool all_exp = all_laws([](const Drawn_law &law) { return law.law.kind == DIST_EXP; });
+    const bool all_tabled = all_laws([](const Drawn_law &law) { return law.periods != nullptr; });
+    const bool all_normal =
+        all_laws([](const Drawn_law &law) { return law.law.kind == DIST_NORM; });
     std::int64_t events = 0;
     for (auto _ : state) {
-        // From the program's sequence, as the runs measured draw; a branch
-        // on the law only where the mix needs one.
+        // From the program's sequence, as the runs measured draw.
         random_source::seed(1);
         Random_stream &stream = random_source::program_stream();
-        if (all_normal)
+        if (all_exp)
+            events = event_loop<true>(a, mix, [&stream](const Drawn_law &law) {
+                return period_draws_detail::checked_period(
+                    exp_of_integer(draw_integer(law, stream), law.factor));
+            });
+        else if (all_tabled)
+            events = event_loop<true>(a, mix, [&stream](const Drawn_law &law) {
+                return law.periods[draw_integer(law, stream)];
+            });
+        else if (all_normal)
             events = event_loop<true>(a, mix, [&stream](const Drawn_law &law) {
                 return draw_normal_period(law, stream);
             });
-        else if (any_normal)
-            events = event_loop<true>(a, mix, [&](const Drawn_law &law) {
-                return law.periods ? tabled(law, stream) : draw_normal_period(law, stream);
-            });
         else
-            events =
-                event_loop<true>(a, mix, [&](const Drawn_law &law) { return tabled(law, stream); });
+            events = event_loop<true>(
+                a, mix, [&stream](const Drawn_law &law) { return draw_fast_period(law, stream); });
     }
     state.SetLabel(mix_labels[mix_index]);
     state.counters["events"] = double(events);

@@ -139,7 +139,6 @@ void Tst_tabled_draws::table_holds_each_integers_period()
     QFETCH(double, b);
     QFETCH(int, redrawn);
     Drawn_law drawn = drawn_law(Law{Dist_kind(kind), a, b, "a", "b"});
-    QVERIFY(tabulable(drawn));
     QCOMPARE(drawn.redrawn, redrawn);
     const auto table = std::make_unique<Period_table>();
     fill_period_table(drawn, *table);
@@ -161,7 +160,7 @@ void Tst_tabled_draws::table_holds_each_integers_period()
         {
             const random_source::Scripted_source script([&] { return taken++ == 0 ? first : r; });
             Program_sequence program;
-            looked_up = draw_tabled_period(tabled, program);
+            looked_up = draw_fast_period(tabled, program);
         }
         const double expected = kind == DIST_EXP
                                     ? exp_from_uniform(uniform_of(r), exp_factor(a))

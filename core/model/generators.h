@@ -86,6 +86,12 @@ inline double exp_from_log(double log_u, double factor)
     return log_u * factor;
 }
 
+// The exponential period of the integer r drawn: ln U from the table.
+inline double exp_of_integer(int r, double factor)
+{
+    return exp_from_log(log_uniform_of(r), factor);
+}
+
 inline double exp_from_uniform(double u, double factor)
 {
     return exp_from_log(std::log(u), factor);
@@ -100,7 +106,7 @@ inline double veib_from_uniform(double u, double b, double exponent)
 // -ln(U) / lambda, unguarded.
 inline double rand_exp(double liambda)
 {
-    return exp_from_log(log_uniform_of(random_source::next()), exp_factor(liambda));
+    return exp_of_integer(random_source::next(), exp_factor(liambda));
 }
 
 // P(X <= x) = 1 - exp(-x^niu / b), unguarded.

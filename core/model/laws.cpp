@@ -42,7 +42,7 @@ int exp_redrawn(const Law &law)
 
 double exp_period(const Law &, double factor, int r)
 {
-    return exp_from_log(log_uniform_of(r), factor);
+    return exp_of_integer(r, factor);
 }
 
 template <typename Source> double draw_exp(const Law &law, double factor, Source &source)
@@ -155,6 +155,7 @@ const std::array<Law_facts, 3> law_table = {{
      draw_exp<Program_sequence>,
      exp_redrawn,
      exp_period,
+     false,
      exp_axis_end,
      sample_exp,
      exp_values},
@@ -175,6 +176,7 @@ const std::array<Law_facts, 3> law_table = {{
      draw_norm<Program_sequence>,
      [](const Law &) { return -1; },
      nullptr,
+     false,
      norm_axis_end,
      sample_norm,
      norm_values},
@@ -195,6 +197,7 @@ const std::array<Law_facts, 3> law_table = {{
      draw_veib<Program_sequence>,
      veib_redrawn,
      veib_period,
+     true,
      veib_axis_end,
      sample_veib,
      veib_values},

@@ -282,14 +282,6 @@ bool same_law(const Law &x, const Law &y)
            && std::bit_cast<std::uint64_t>(x.b) == std::bit_cast<std::uint64_t>(y.b);
 }
 
-bool all_of_kind(const Drawn_law (&laws)[2][6], int count, Dist_kind kind)
-{
-    for (int i = 0; i < count; ++i)
-        if (laws[0][i].law.kind != kind || laws[1][i].law.kind != kind)
-            return false;
-    return true;
-}
-
 } // namespace
 
 System_model::System_model() = default;
@@ -376,29 +368,18 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
     if (fast)
         table_laws(run_laws);
     clear_avx_upper_state();
-    // While not scripted, the program's sequence gives rand_norm its words.
-    if (fast && all_of_kind(laws, element_count, DIST_NORM)
-        && (stream || !random_source::is_scripted())) {
-        Random_stream &source = stream ? *stream : random_source::program_stream();
-        return simulate(
-            constants, [&source](const Drawn_law &law) { return draw_normal_period(law, source); },
-            records, record_budget, control);
-    }
-    bool tabled = false;
-    for (int i = 0; i < element_count; ++i)
-        tabled = tabled || run_laws[0][i].periods || run_laws[1][i].periods;
-    if (tabled) {
+    if (fast) {
         if (stream) {
             return simulate(
                 constants,
-                [stream](const Drawn_law &law) { return draw_tabled_period(law, *stream); },
-                records, record_budget, control);
+                [stream](const Drawn_law &law) { return draw_fast_period(law, *stream); }, records,
+                record_budget, control);
         }
         return simulate(
             constants,
             [](const Drawn_law &law) {
                 Program_sequence program;
-                return draw_tabled_period(law, program);
+                return draw_fast_period(law, program);
             },
             records, record_budget, control);
     }
@@ -422,7 +403,7 @@ void System_model::table_laws(Drawn_law (&run_laws)[2][6])
     for (int state = 0; state < 2; ++state) {
         for (int i = 0; i < element_count; ++i) {
             const Drawn_law &drawn = run_laws[state][i];
-            if (drawn.periods || !tabulable(drawn))
+            if (drawn.periods || !tabled_per_law(drawn))
                 continue;
             // Every draw of this law in the run, whichever element and state.
             double expected = 0;

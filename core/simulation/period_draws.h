@@ -24,10 +24,10 @@ struct Drawn_law
     int redrawn = -1;
 };
 
-// Whether the law's periods can be tabled: each drawn from one integer.
-inline bool tabulable(const Drawn_law &drawn)
+// Whether a long run tables the law's periods (Law_facts::tabled_per_law).
+inline bool tabled_per_law(const Drawn_law &drawn)
 {
-    return drawn.facts->period_of != nullptr;
+    return drawn.facts->tabled_per_law;
 }
 
 // The constant of a law's draws, computed once per run.
@@ -64,25 +64,11 @@ inline double draw_period(const Drawn_law &drawn)
     return draw_period(drawn, Program_sequence{});
 }
 
-// Every period a law drawn from one integer can give (tabulable()), by that
+// Every period a law drawn from one integer can give (Law_facts::period_of), by that
 // integer r: the same transform of the same r, hence the same doubles. The
 // entry of the integer drawn again is never read.
 using Period_table = std::array<double, random_source::max_value + 1>;
 void fill_period_table(const Drawn_law &drawn, Period_table &table);
-
-// draw_period(), from the law's table where it has one: the same integers
-// drawn, the same periods.
-template <typename Source> double draw_tabled_period(const Drawn_law &drawn, Source &source)
-{
-    if (!drawn.periods)
-        return draw_period(drawn, source);
-    const int again = drawn.redrawn;
-    int r;
-    do
-        r = rand_integer(source);
-    while (r == again);
-    return drawn.periods[r];
-}
 
 // draw_period() of a normal law, its sum drawn inline: the sum's twelve
 // additions overlap the event loop's own wait, where sums taken ahead in
@@ -91,4 +77,45 @@ inline double draw_normal_period(const Drawn_law &drawn, Random_stream &stream)
 {
     return period_draws_detail::checked_period(
         normal_from_sum(drawn.law.a, drawn.law.b, rand_norm_sum(stream)));
+}
+
+// The integer behind a period of a law drawn from one integer, the integer
+// it draws again drawn again.
+template <typename Source> int draw_integer(const Drawn_law &drawn, Source &source)
+{
+    const int again = drawn.redrawn;
+    int r;
+    do
+        r = rand_integer(source);
+    while (r == again);
+    return r;
+}
+
+// The normal sum inline from a stream, or from the program's sequence while
+// it is not scripted; else drawn by the law's row.
+inline double draw_normal_inline(const Drawn_law &drawn, Random_stream &stream)
+{
+    return draw_normal_period(drawn, stream);
+}
+
+inline double draw_normal_inline(const Drawn_law &drawn, Program_sequence program)
+{
+    return random_source::is_scripted()
+               ? draw_period(drawn, program)
+               : draw_normal_period(drawn, random_source::program_stream());
+}
+
+// draw_period() inline: from the law's table where the run made one, an
+// exponential law from the table of ln U, a normal one's sum inline, any
+// other by its row. The same integers drawn, the same periods.
+template <typename Source> double draw_fast_period(const Drawn_law &drawn, Source &source)
+{
+    if (drawn.periods)
+        return drawn.periods[draw_integer(drawn, source)];
+    if (drawn.law.kind == DIST_EXP)
+        return period_draws_detail::checked_period(
+            exp_of_integer(draw_integer(drawn, source), drawn.factor));
+    if (drawn.law.kind == DIST_NORM)
+        return draw_normal_inline(drawn, source);
+    return draw_period(drawn, source);
 }
