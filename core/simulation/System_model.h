@@ -48,17 +48,18 @@ public:
 
     // How a run draws its periods; the draws, figures and records are the
     // same whichever way. Plain draws each period by its law's transform.
-    // The others draw an all-normal run's sums inline, and look up the
-    // periods of each distinct law drawn from one integer (exponential and
-    // Weibull) in that law's table: Fast always, By_expected_events (the
-    // rule of every run but the tests') where the law's expected draws reach
-    // table_break_even_draws, or the model kept its table from its last run.
+    // The others draw every period inline: exponential ones from the table
+    // of ln U, normal ones' sums in the loop, and each distinct Weibull law's
+    // from a table of its own periods (Law_facts::tabled_per_law): Fast
+    // always, By_expected_events (the rule of every run but the tests') where
+    // the law's expected draws, over every element and state it serves,
+    // reach table_break_even_draws, or the model kept its table from its
+    // last run.
     enum class Draws { By_expected_events, Fast, Plain };
     // A Weibull law's table repays its building from about this many draws
     // of the law, somewhat fewer than its entries: an entry costs less than
     // an untabled draw saves (weibull_period_table against
-    // simulation_without_records/2 drawn plainly and from tables). An
-    // exponential law's untabled draw costs less, but its table too.
+    // simulation_without_records/2 drawn plainly and from tables).
     static constexpr double table_break_even_draws = 20'000;
 
     System_model();

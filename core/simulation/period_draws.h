@@ -15,8 +15,8 @@ struct Drawn_law
 {
     Law law;
     double factor = 0.0;
-    // The periods by the integer drawn (Period_table) of a law drawn from one
-    // integer, where the run tabled them; nullptr: drawn by the law's transform.
+    // A Weibull law's periods by the integer drawn (Period_table), where the
+    // run tabled them; nullptr: drawn by the law's transform.
     const double *periods = nullptr;
     // The law's row, found once per run for the draws one by one.
     const Law_facts *facts = nullptr;
