@@ -159,11 +159,13 @@ void Tst_batch_command::long_work_says_so_first_on_a_terminal_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("opening");
-    // Some 2·10^11 events at 80 ns: hours.
-    QTest::newRow("a run of hours") << QStringList{
-        "--group",     "2",     "--failure-t1",    "0.001",  "--failure-nu", "1",
-        "--failure-t", "0.001", "--failure-sigma", "0.0001", "--repair-mu",  "1000000",
-        "--time",      "7"} << QByteArray("homework-batch: this is expected to take about 1.3 h\n");
+    // Some 6·10^10 events at group 2's 45 ns: most of an hour.
+    QTest::newRow("a run of hours")
+        << QStringList{"--group",         "2",      "--failure-t1", "0.001",
+                       "--failure-nu",    "1",      "--failure-t",  "0.001",
+                       "--failure-sigma", "0.0001", "--repair-mu",  "1000000",
+                       "--time",          "7"}
+        << QByteArray("homework-batch: this is expected to take about 45 min\n");
     QTest::newRow("a short run") << QStringList{"--seed", "5"} << QByteArray();
 }
 

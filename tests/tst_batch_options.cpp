@@ -1,12 +1,12 @@
 #include "Batch_runner.h"
 #include "model/inputs.h"
 #include "simulation/Batch_options.h"
+#include "usable_cpus.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -84,7 +84,7 @@ void Tst_batch_options::no_options_give_the_main_windows_starting_assignment()
     QCOMPARE(options.time_exponent, time_exponent_input.start);
     QCOMPARE(assignment.test_time, std::pow(10.0, time_exponent_input.start));
     QCOMPARE(options.runs, 1);
-    QCOMPARE(options.threads, int(std::max(1u, std::thread::hardware_concurrency())));
+    QCOMPARE(options.threads, std::min(usable_cpus(), batch_max_threads));
     QVERIFY(!options.has_seed);
     QVERIFY(!options.json);
     QVERIFY(options.report_dir.isEmpty());
@@ -317,7 +317,8 @@ void Tst_batch_options::help_explains_every_option()
                              .arg(input.start)),
                      input.option);
         QVERIFY(help.simplified().contains(
-            QString("1 to 1024 (default %1, this machine's cores)").arg(available_cores())));
+            QString("1 to 1024 (default %1, the CPUs this process may use")
+                .arg(available_cores())));
     }
 }
 

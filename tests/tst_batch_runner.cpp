@@ -375,10 +375,11 @@ void Tst_batch_runner::progress_is_told_on_the_calling_thread()
 
 void Tst_batch_runner::one_run_tells_the_simulated_time_it_reached()
 {
-    // One run of some 1.8·10^7 events: told several times on the way.
+    // One run of some 6·10^7 events, over half a second at 10 ns an event:
+    // told several times on the way, every 100 ms.
     Assignment assignment = Assignment::of_group(1);
     assignment.params[STAGE_BEZOTKAZ].liambda = assignment.params[STAGE_VOSST].liambda = 0.1;
-    assignment.test_time = 3e7;
+    assignment.test_time = 1e8;
     QList<double> shares;
     run_replications(assignment, 5, 1, 1, nullptr,
                      [&](int, double least_share) { shares.append(least_share); });

@@ -10,7 +10,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -18,11 +20,6 @@ namespace {
 bool same_bits(double x, double y)
 {
     return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-}
-
-Law weibull(double shape, double scale)
-{
-    return Law{DIST_VEIB, shape, scale, "ν", "t1"};
 }
 
 // A group's assignment with both stages' laws chosen: mean periods near 50 h
@@ -107,7 +104,6 @@ class Tst_tabled_draws : public QObject
 private slots:
     void table_holds_each_integers_period_data();
     void table_holds_each_integers_period();
-    void normal_sums_keep_the_sequence();
     void short_runs_as_plain_data();
     void short_runs_as_plain();
     void long_runs_as_plain_data();
@@ -116,28 +112,43 @@ private slots:
 
 void Tst_tabled_draws::table_holds_each_integers_period_data()
 {
-    QTest::addColumn<double>("shape");
-    QTest::addColumn<double>("scale");
-    QTest::newRow("shape 2") << 2.0 << 3183.1;
-    QTest::newRow("shape 0.7") << 0.7 << 3.9;
-    QTest::newRow("shape 1") << 1.0 << 1.0;
-    QTest::newRow("scale 0") << 2.0 << 0.0;
-    QTest::newRow("shape 0") << 0.0 << 5.0;
-    QTest::newRow("scale -0") << 3.0 << -0.0;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<int>("redrawn");
+    const int top = random_source::max_value;
+    QTest::newRow("Weibull, shape 2") << int(DIST_VEIB) << 2.0 << 3183.1 << top;
+    QTest::newRow("Weibull, shape 0.7") << int(DIST_VEIB) << 0.7 << 3.9 << top;
+    QTest::newRow("Weibull, shape 1") << int(DIST_VEIB) << 1.0 << 1.0 << top;
+    QTest::newRow("Weibull, scale 0") << int(DIST_VEIB) << 2.0 << 0.0 << top;
+    QTest::newRow("Weibull, shape 0") << int(DIST_VEIB) << 0.0 << 5.0 << top;
+    QTest::newRow("Weibull, scale -0") << int(DIST_VEIB) << 3.0 << -0.0 << top;
+    QTest::newRow("exponential, rate 0.02") << int(DIST_EXP) << 0.02 << 0.0 << 0;
+    QTest::newRow("exponential, rate 3") << int(DIST_EXP) << 3.0 << 0.0 << 0;
+    // No U is drawn again: every period is infinite, undefined or negative.
+    QTest::newRow("exponential, rate 0") << int(DIST_EXP) << 0.0 << 0.0 << -1;
+    QTest::newRow("exponential, rate -1") << int(DIST_EXP) << -1.0 << 0.0 << -1;
 }
 
 // Every integer the source can give, drawn through the law's transform and
-// looked up: the same double, and the integer at U = 1 drawn again.
+// looked up: the same double, and the integer drawn again drawn again.
 void Tst_tabled_draws::table_holds_each_integers_period()
 {
-    QFETCH(double, shape);
-    QFETCH(double, scale);
-    Drawn_law drawn = drawn_law(weibull(shape, scale));
+    QFETCH(int, kind);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(int, redrawn);
+    Drawn_law drawn = drawn_law(Law{Dist_kind(kind), a, b, "a", "b"});
+    QCOMPARE(drawn.redrawn, redrawn);
     const auto table = std::make_unique<Period_table>();
     fill_period_table(drawn, *table);
     Drawn_law tabled = drawn;
     tabled.periods = table->data();
-    for (int r = 0; r < random_source::max_value; ++r) {
+    // The first integer the scripts give: one the law draws again, else 0.
+    const int first = redrawn >= 0 ? redrawn : 0;
+    for (int r = 0; r <= random_source::max_value; ++r) {
+        if (r == redrawn)
+            continue;
         int plain_taken = 0;
         double plain;
         {
@@ -147,34 +158,24 @@ void Tst_tabled_draws::table_holds_each_integers_period()
         int taken = 0;
         double looked_up;
         {
-            const random_source::Scripted_source script(
-                [&] { return taken++ == 0 ? random_source::max_value : r; });
+            const random_source::Scripted_source script([&] { return taken++ == 0 ? first : r; });
             Program_sequence program;
-            looked_up = draw_tabled_period(tabled, program);
+            looked_up = draw_fast_period(tabled, program);
         }
-        if (!same_bits(plain, looked_up))
-            QFAIL(qPrintable(QString("r = %1: %2, tabled %3").arg(r).arg(plain).arg(looked_up)));
+        const double expected = kind == DIST_EXP
+                                    ? exp_from_uniform(uniform_of(r), exp_factor(a))
+                                    : veib_from_uniform(uniform_of(r), b, veib_exponent(a));
+        const double checked = std::isnan(expected) ? std::numeric_limits<double>::infinity()
+                               : expected < 0       ? 0.0
+                                                    : expected;
+        if (!same_bits(plain, looked_up) || !same_bits(plain, checked))
+            QFAIL(qPrintable(QString("r = %1: %2, tabled %3, by the transform %4")
+                                 .arg(r)
+                                 .arg(plain)
+                                 .arg(looked_up)
+                                 .arg(checked)));
         QCOMPARE(plain_taken, 1);
-        QCOMPARE(taken, 2);
-    }
-}
-
-// Sums taken in blocks are rand_norm's, in its order; the sums taken ahead
-// are given back, also before the first block and at a block's end.
-void Tst_tabled_draws::normal_sums_keep_the_sequence()
-{
-    const Drawn_law law = drawn_law(Law{DIST_NORM, 50, 15, "t1", "σ"});
-    for (int count : {0, 1, 255, 256, 257, 700}) {
-        Random_stream blocked(9), plain(9);
-        blocked.next(); // a word begun: rand_norm drops its rest
-        plain.next();
-        {
-            Normal_sums sums(blocked);
-            for (int i = 0; i < count; ++i)
-                QVERIFY(same_bits(draw_normal_period(law, sums), draw_period(law, plain)));
-        }
-        for (int i = 0; i < 9; ++i)
-            QCOMPARE(blocked.next(), plain.next());
+        QCOMPARE(taken, redrawn >= 0 ? 2 : 1);
     }
 }
 
@@ -230,6 +231,14 @@ void Tst_tabled_draws::long_runs_as_plain_data()
         << 1 << int(DIST_VEIB) << int(DIST_NORM) << false << qint64(50'000);
     QTest::newRow("group 0, exponential / Weibull, program's sequence")
         << 0 << int(DIST_EXP) << int(DIST_VEIB) << true << qint64(System_model::max_events);
+    QTest::newRow("group 1, exponential, stream")
+        << 1 << int(DIST_EXP) << int(DIST_EXP) << false << qint64(System_model::max_events);
+    QTest::newRow("group 1, Weibull / exponential, records cut")
+        << 1 << int(DIST_VEIB) << int(DIST_EXP) << false << qint64(50'000);
+    QTest::newRow("group 2, stream")
+        << 2 << int(DIST_EXP) << int(DIST_EXP) << false << qint64(System_model::max_events);
+    QTest::newRow("group 2, program's sequence, records cut")
+        << 2 << int(DIST_EXP) << int(DIST_EXP) << true << qint64(50'000);
 }
 
 // Runs of some 10^5 events, which the rule draws fast.

@@ -22,6 +22,7 @@
 #include "simulation/figure_notes.h"
 #include "simulation/run_warning.h"
 #include "simulation/theory_texts.h"
+#include "usable_cpus.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -36,7 +37,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -331,10 +331,9 @@ void Form_grafiki::show_comparison()
         stop_ensemble();
         // The news carries nothing: the end of an ensemble stopped since finds
         // another one, not yet ended, or none.
-        ensemble = std::make_unique<Run_ensemble>(
-            *judged_assignment, int(std::max(1U, std::thread::hardware_concurrency())), [this] {
-                QMetaObject::invokeMethod(this, &Form_grafiki::end_ensemble, Qt::QueuedConnection);
-            });
+        ensemble = std::make_unique<Run_ensemble>(*judged_assignment, usable_cpus(), [this] {
+            QMetaObject::invokeMethod(this, &Form_grafiki::end_ensemble, Qt::QueuedConnection);
+        });
         ensemble_timer->start(comparison_progress_ms);
     }
     show_ensemble_progress();

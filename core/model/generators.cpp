@@ -20,27 +20,21 @@ constexpr Uniform_table make_uniform_table()
 // Computed by the compiler: the program starts with the table in place.
 constexpr Uniform_table uniform_values = make_uniform_table();
 
+namespace {
+Uniform_table make_log_table()
+{
+    Uniform_table logs{};
+    for (int r = 0; r <= random_source::max_value; ++r)
+        logs[r] = std::log(uniform_values[r]);
+    return logs;
+}
+} // namespace
+
+const Uniform_table log_values = make_log_table();
+
 } // namespace generators_detail
 
 namespace {
-
-// The twelve draws of rand_norm taken as three whole words, and their sum,
-// from left to right as the draws come (0 + U1 is U1): the test window's hot
-// loop. next_word() gives the next word of the sequence or stream.
-template <typename Next_word> HOMEWORK_FORCE_INLINE double word_sum(Next_word next_word)
-{
-    double sum = 0.0;
-    const auto add_word = [&sum](std::uint64_t word) {
-        sum += generators_detail::uniform_values[Random_stream::chunk(word, 0)];
-        sum += generators_detail::uniform_values[Random_stream::chunk(word, 1)];
-        sum += generators_detail::uniform_values[Random_stream::chunk(word, 2)];
-        sum += generators_detail::uniform_values[Random_stream::chunk(word, 3)];
-    };
-    add_word(next_word());
-    add_word(next_word());
-    add_word(next_word());
-    return sum;
-}
 
 // rand_norm's twelve draws and their sum, inlined into both callers.
 HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
@@ -54,7 +48,7 @@ HOMEWORK_FORCE_INLINE double normal_variate(double m, double sigma)
         for (int i = 1; i < 12; ++i)
             sum += u[i];
     } else {
-        sum = word_sum([] { return random_source::next_word(); });
+        sum = generators_detail::word_sum([] { return random_source::next_word(); });
     }
     return normal_from_sum(m, sigma, sum);
 }
@@ -68,13 +62,7 @@ double rand_norm(double m, double sigma)
 
 double rand_norm(Random_stream &stream, double m, double sigma)
 {
-    return normal_from_sum(m, sigma, word_sum([&stream] { return stream.next_word(); }));
-}
-
-void rand_norm_sums(Random_stream &stream, double *sums, int n)
-{
-    for (int i = 0; i < n; ++i)
-        sums[i] = word_sum([&stream] { return stream.next_word(); });
+    return normal_from_sum(m, sigma, rand_norm_sum(stream));
 }
 
 void rand_norm_n(double m, double sigma, double *out, int n)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "force_inline.h"
 #include "random_source.h"
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 // Random variates of the three laws of the assignment, drawn from the one
 // pseudo-random sequence (random_source). The simulation draws one per event,
@@ -14,12 +16,23 @@ namespace generators_detail {
 // same double, and rand_norm_2p20 is the faster for it.
 using Uniform_table = std::array<double, random_source::max_value + 1>;
 extern const Uniform_table uniform_values;
+// std::log(r / 32767.0) for every r, computed once as the program starts:
+// an exponential period is one multiplication of a load, and the C
+// library's log, slow on some systems, leaves the runs' loops; the same
+// calls of the same library give the same doubles.
+extern const Uniform_table log_values;
 } // namespace generators_detail
 
 // U = r / 32767 of the integer r (0..32767) drawn.
 inline double uniform_of(int r)
 {
     return generators_detail::uniform_values[r];
+}
+
+// ln(U) of the integer r drawn: -infinity for r = 0.
+inline double log_uniform_of(int r)
+{
+    return generators_detail::log_values[r];
 }
 
 // U = r / 32767 in [0, 1]; both ends occur, with probability 1/32768 each.
@@ -73,6 +86,12 @@ inline double exp_from_log(double log_u, double factor)
     return log_u * factor;
 }
 
+// The exponential period of the integer r drawn: ln U from the table.
+inline double exp_of_integer(int r, double factor)
+{
+    return exp_from_log(log_uniform_of(r), factor);
+}
+
 inline double exp_from_uniform(double u, double factor)
 {
     return exp_from_log(std::log(u), factor);
@@ -87,7 +106,7 @@ inline double veib_from_uniform(double u, double b, double exponent)
 // -ln(U) / lambda, unguarded.
 inline double rand_exp(double liambda)
 {
-    return exp_from_uniform(rand_uniform(), exp_factor(liambda));
+    return exp_of_integer(random_source::next(), exp_factor(liambda));
 }
 
 // P(X <= x) = 1 - exp(-x^niu / b), unguarded.
@@ -109,15 +128,37 @@ inline double normal_from_sum(double m, double sigma, double sum)
 }
 double rand_norm(Random_stream &stream, double m, double sigma);
 
+namespace generators_detail {
+// The twelve draws of rand_norm taken as three whole words, and their sum,
+// from left to right as the draws come (0 + U1 is U1): the hot loop of the
+// test window and of all-normal runs. next_word() gives the next word of the
+// sequence or stream.
+template <typename Next_word> HOMEWORK_FORCE_INLINE double word_sum(Next_word next_word)
+{
+    double sum = 0.0;
+    const auto add_word = [&sum](std::uint64_t word) {
+        sum += uniform_values[Random_stream::chunk(word, 0)];
+        sum += uniform_values[Random_stream::chunk(word, 1)];
+        sum += uniform_values[Random_stream::chunk(word, 2)];
+        sum += uniform_values[Random_stream::chunk(word, 3)];
+    };
+    add_word(next_word());
+    add_word(next_word());
+    add_word(next_word());
+    return sum;
+}
+} // namespace generators_detail
+
+// The sum of rand_norm(stream, ...)'s twelve uniforms, inline.
+inline double rand_norm_sum(Random_stream &stream)
+{
+    return generators_detail::word_sum([&stream] { return stream.next_word(); });
+}
+
 inline double rand_norm(Program_sequence, double m, double sigma)
 {
     return rand_norm(m, sigma);
 }
-
-// sums[0..n-1]: the sums of twelve uniforms of n calls of rand_norm(stream, ...),
-// in one loop; while the program's sequence is not scripted, its
-// random_source::program_stream() gives those of rand_norm(m, sigma).
-void rand_norm_sums(Random_stream &stream, double *sums, int n);
 
 // out[0..n-1] = n calls of rand_norm(m, sigma), in one loop.
 void rand_norm_n(double m, double sigma, double *out, int n);

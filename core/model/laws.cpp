@@ -20,17 +20,34 @@ void over_uniforms(Transform value_of, Value_visit visit, void *context)
               1.0 / (max_r + 1));
 }
 
+// A law drawn from one integer r: r = redrawn(law) is drawn again.
+template <int (*redrawn)(const Law &), double (*period_of)(const Law &, double, int),
+          typename Source>
+double draw_by_integer(const Law &law, double factor, Source &source)
+{
+    const int again = redrawn(law);
+    int r;
+    do
+        r = rand_integer(source);
+    while (r == again);
+    return period_of(law, factor, r);
+}
+
 // Exponential: -ln(U) / lambda. U = 0 would make a period of a positive rate
 // infinite, so that the element never failed again: such a U is drawn again.
+int exp_redrawn(const Law &law)
+{
+    return law.a > 0 ? 0 : -1;
+}
+
+double exp_period(const Law &, double factor, int r)
+{
+    return exp_of_integer(r, factor);
+}
+
 template <typename Source> double draw_exp(const Law &law, double factor, Source &source)
 {
-    if (!(law.a > 0))
-        return exp_from_uniform(rand_uniform(source), factor);
-    double u;
-    do
-        u = rand_uniform(source);
-    while (u == 0.0);
-    return exp_from_uniform(u, factor);
+    return draw_by_integer<exp_redrawn, exp_period>(law, factor, source);
 }
 
 double exp_axis_end(const Stage_params &params)
@@ -85,13 +102,19 @@ void norm_values(const Stage_params &params, Value_visit visit, void *context)
 
 // Weibull: (-b ln(1 - U))^(1/niu). U = 1 makes a period infinite (undefined
 // at scale 0): such a U is drawn again.
+int veib_redrawn(const Law &)
+{
+    return max_r;
+}
+
+double veib_period(const Law &law, double factor, int r)
+{
+    return veib_from_uniform(uniform_of(r), law.b, factor);
+}
+
 template <typename Source> double draw_veib(const Law &law, double factor, Source &source)
 {
-    double u;
-    do
-        u = rand_uniform(source);
-    while (u == 1.0);
-    return veib_from_uniform(u, law.b, factor);
+    return draw_by_integer<veib_redrawn, veib_period>(law, factor, source);
 }
 
 double veib_axis_end(const Stage_params &params)
@@ -130,6 +153,9 @@ const std::array<Law_facts, 3> law_table = {{
      exp_factor,
      draw_exp<Random_stream>,
      draw_exp<Program_sequence>,
+     exp_redrawn,
+     exp_period,
+     false,
      exp_axis_end,
      sample_exp,
      exp_values},
@@ -148,6 +174,9 @@ const std::array<Law_facts, 3> law_table = {{
      [](double) { return 0.0; },
      draw_norm<Random_stream>,
      draw_norm<Program_sequence>,
+     [](const Law &) { return -1; },
+     nullptr,
+     false,
      norm_axis_end,
      sample_norm,
      norm_values},
@@ -166,6 +195,9 @@ const std::array<Law_facts, 3> law_table = {{
      veib_exponent,
      draw_veib<Random_stream>,
      draw_veib<Program_sequence>,
+     veib_redrawn,
+     veib_period,
+     true,
      veib_axis_end,
      sample_veib,
      veib_values},

@@ -62,6 +62,17 @@ struct Law_facts
     // undefined periods are the caller's to check.
     double (*draw)(const Law &law, double factor, Random_stream &stream);
     double (*draw_from_program)(const Law &law, double factor, Program_sequence &program);
+    // Where one 15-bit integer r makes a period: the integer drawn again
+    // (-1 for none), and the period of any other r as the draws above give
+    // it, unchecked; nullptr for a law whose draw takes more integers.
+    int (*redrawn)(const Law &law);
+    double (*period_of)(const Law &law, double factor, int r);
+    // Whether a long run looks its periods up in a table of the law's own:
+    // a Weibull period costs a log and a pow, while an exponential one is a
+    // multiplication of the one table of ln U (log_uniform_of), which a
+    // table per law, further from the cache, does not beat
+    // (floor_event_loop_tabled/0).
+    bool tabled_per_law;
     // The right end of the generator test chart's axis for the stage's parameters.
     double (*test_axis_end)(const Stage_params &params);
     // out[0..n-1]: the next n values of the test chart's sample, from the

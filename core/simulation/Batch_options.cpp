@@ -1,13 +1,13 @@
 #include "Batch_options.h"
 
 #include "Value_option.h"
+#include "usable_cpus.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,8 +37,7 @@ const char *description =
 
 int available_cores()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : int(std::min<unsigned>(cores, batch_max_threads));
+    return std::min(usable_cpus(), batch_max_threads);
 }
 
 Assignment starting_assignment()

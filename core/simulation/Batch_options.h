@@ -12,7 +12,8 @@
 inline constexpr int batch_max_runs = 100000;
 inline constexpr int batch_max_threads = 1024;
 
-// The cores of this machine, at least one: the runs' threads by default.
+// The CPUs this process may use (usable_cpus()), at least one and at most
+// batch_max_threads: the runs' threads by default.
 int available_cores();
 
 // The main window's starting assignment: group 0, exponential laws, every

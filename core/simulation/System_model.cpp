@@ -1,6 +1,7 @@
 #include "System_model.h"
 
 #include "cpu_state.h"
+#include "earliest_event.h"
 #include "expected_events.h"
 #include "huge_pages.h"
 #include "model/groups.h"
@@ -87,28 +88,6 @@ enum class Stretch_end { Test_time, Clock_stalled, Event_limit };
 
 // The event limit of a stretch that nothing cuts short.
 constexpr std::int64_t no_event_limit = std::numeric_limits<std::int64_t>::max();
-
-// Index and time of the earliest of times[L..R); ties go to the lowest index.
-// A tree of comparisons whose depth is the wait at every event, without
-// branches: which element comes next is random, and a branch on it would be
-// mispredicted at nearly every event (the indices are chosen by masks, which
-// the compiler does not turn back into branches).
-template <int L, int R, std::size_t W>
-inline int earliest(const std::array<double, W> &times, double &best)
-{
-    if constexpr (R - L == 1) {
-        best = times[L];
-        return L;
-    } else {
-        constexpr int M = L + (R - L) / 2;
-        const int left = earliest<L, M>(times, best);
-        double right_best;
-        const int right = earliest<M, R>(times, right_best);
-        const int later = best > right_best;
-        best = std::min(best, right_best);
-        return left ^ ((left ^ right) & -later);
-    }
-}
 
 // Runs from where the run stands until the test time, a stalled clock, or
 // the event limit, for W element times. Stopped at the limit, the run
@@ -303,31 +282,6 @@ bool same_law(const Law &x, const Law &y)
            && std::bit_cast<std::uint64_t>(x.b) == std::bit_cast<std::uint64_t>(y.b);
 }
 
-// As draw_period() reads a kind.
-bool is_weibull(const Law &law)
-{
-    return law.kind != DIST_EXP && law.kind != DIST_NORM;
-}
-
-// Whether every element enters each state under one law, so that a table
-// per state serves them all (not so with a group's fixed laws).
-bool laws_by_state_only(const Drawn_law (&laws)[2][6], int count)
-{
-    for (int state = 0; state < 2; ++state)
-        for (int i = 1; i < count; ++i)
-            if (!same_law(laws[state][i].law, laws[state][0].law))
-                return false;
-    return true;
-}
-
-bool all_of_kind(const Drawn_law (&laws)[2][6], int count, Dist_kind kind)
-{
-    for (int i = 0; i < count; ++i)
-        if (laws[0][i].law.kind != kind || laws[1][i].law.kind != kind)
-            return false;
-    return true;
-}
-
 } // namespace
 
 System_model::System_model() = default;
@@ -411,47 +365,21 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
         lists.emplace(Records{*elem_intervals, *up_intervals, *down_intervals});
     Records *records = lists ? &*lists : nullptr;
     const bool fast = draws != Draws::Plain;
-    bool tabled = false;
-    if (fast && laws_by_state_only(laws, element_count)) {
-        // Each element alternates between the states: half the draws each.
-        const double draws_per_state = expected_events(assignment) / 2;
-        for (int state = 0; state < 2; ++state) {
-            const double *const periods = state == 1 && same_law(laws[1][0].law, laws[0][0].law)
-                                              ? run_laws[0][0].periods
-                                              : tabled_periods(state, draws_per_state);
-            for (int i = 0; i < element_count; ++i)
-                run_laws[state][i].periods = periods;
-            tabled = tabled || periods;
-        }
-    }
+    if (fast)
+        table_laws(run_laws);
     clear_avx_upper_state();
-    if (all_of_kind(laws, element_count, DIST_EXP)) {
-        const auto block = std::make_unique<Log_uniforms>(stream);
-        Log_uniforms &uniforms = *block;
-        return simulate(
-            constants, [&uniforms](const Drawn_law &law) { return draw_exp_period(law, uniforms); },
-            records, record_budget, control);
-    }
-    // While not scripted, the program's sequence gives rand_norm its words.
-    if (fast && all_of_kind(laws, element_count, DIST_NORM)
-        && (stream || !random_source::is_scripted())) {
-        Normal_sums sums(stream ? *stream : random_source::program_stream());
-        return simulate(
-            constants, [&sums](const Drawn_law &law) { return draw_normal_period(law, sums); },
-            records, record_budget, control);
-    }
-    if (tabled) {
+    if (fast) {
         if (stream) {
             return simulate(
                 constants,
-                [stream](const Drawn_law &law) { return draw_tabled_period(law, *stream); },
-                records, record_budget, control);
+                [stream](const Drawn_law &law) { return draw_fast_period(law, *stream); }, records,
+                record_budget, control);
         }
         return simulate(
             constants,
             [](const Drawn_law &law) {
                 Program_sequence program;
-                return draw_tabled_period(law, program);
+                return draw_fast_period(law, program);
             },
             records, record_budget, control);
     }
@@ -465,18 +393,41 @@ Run_result System_model::run_laws(QList<Interval> *elem_intervals, QList<Interva
         control);
 }
 
-const double *System_model::tabled_periods(int state, double expected_draws)
+void System_model::table_laws(Drawn_law (&run_laws)[2][6])
 {
-    const Drawn_law &drawn = laws[state][0];
-    if (!is_weibull(drawn.law))
-        return nullptr;
-    if (tables[state] && same_law(tabled_laws[state], drawn.law))
-        return tables[state]->data();
-    if (draws == Draws::By_expected_events && !(expected_draws >= table_break_even_draws))
-        return nullptr;
-    if (!tables[state])
-        tables[state] = std::make_unique<Period_table>();
-    fill_period_table(drawn, *tables[state]);
-    tabled_laws[state] = drawn.law;
-    return tables[state]->data();
+    // Each element alternates between the states: half its draws each.
+    double draws_of[6];
+    for (int i = 0; i < element_count; ++i)
+        draws_of[i] = expected_element_events(assignment, i) / 2;
+    std::vector<Kept_table> kept;
+    for (int state = 0; state < 2; ++state) {
+        for (int i = 0; i < element_count; ++i) {
+            const Drawn_law &drawn = run_laws[state][i];
+            if (drawn.periods || !tabled_per_law(drawn))
+                continue;
+            // Every draw of this law in the run, whichever element and state.
+            double expected = 0;
+            for (int s = 0; s < 2; ++s)
+                for (int j = 0; j < element_count; ++j)
+                    if (same_law(run_laws[s][j].law, drawn.law))
+                        expected += draws_of[j];
+            const auto last = std::find_if(tables.begin(), tables.end(), [&](const Kept_table &t) {
+                return t.periods && same_law(t.law, drawn.law);
+            });
+            if (last != tables.end()) {
+                kept.push_back(std::move(*last));
+            } else if (draws == Draws::Fast || expected >= table_break_even_draws) {
+                kept.push_back({drawn.law, std::make_unique<Period_table>()});
+                fill_period_table(drawn, *kept.back().periods);
+            } else {
+                continue;
+            }
+            const double *const periods = kept.back().periods->data();
+            for (int s = 0; s < 2; ++s)
+                for (int j = 0; j < element_count; ++j)
+                    if (same_law(run_laws[s][j].law, drawn.law))
+                        run_laws[s][j].periods = periods;
+        }
+    }
+    tables = std::move(kept);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // How a run ended, its figures, and how far its records go.
 struct Run_result
@@ -47,13 +48,13 @@ public:
 
     // How a run draws its periods; the draws, figures and records are the
     // same whichever way. Plain draws each period by its law's transform.
-    // The others take the logarithms of an all-exponential run and the sums
-    // of an all-normal run in blocks (a block wastes at most its size in
-    // draws), and where every element enters a state under one Weibull law,
-    // that state's periods from the law's table: Fast always,
-    // By_expected_events (the rule of every run but the tests') when the
-    // state's expected draws, half the run's expected events, reach
-    // table_break_even_draws, or the model kept the table from its last run.
+    // The others draw every period inline: exponential ones from the table
+    // of ln U, normal ones' sums in the loop, and each distinct Weibull law's
+    // from a table of its own periods (Law_facts::tabled_per_law): Fast
+    // always, By_expected_events (the rule of every run but the tests') where
+    // the law's expected draws, over every element and state it serves,
+    // reach table_break_even_draws, or the model kept its table from its
+    // last run.
     enum class Draws { By_expected_events, Fast, Plain };
     // A Weibull law's table repays its building from about this many draws
     // of the law, somewhat fewer than its entries: an entry costs less than
@@ -90,9 +91,8 @@ private:
                         QList<Interval> *down_intervals, std::int64_t record_budget,
                         Random_stream *stream, Run_control *control);
     void choose_laws();
-    // The periods of laws[state][0] tabled for the run, or nullptr: built
-    // or kept from the model's last run of the same law.
-    const double *tabled_periods(int state, double expected_draws);
+    // Sets the periods of every law of the run that has or repays a table.
+    void table_laws(Drawn_law (&run_laws)[2][6]);
     qsizetype expected_records(std::int64_t record_budget) const;
 
     Assignment assignment;
@@ -102,7 +102,11 @@ private:
     // periods (state 1), indexed by the state it enters.
     Drawn_law laws[2][6];
     Draws draws = Draws::By_expected_events;
-    // The Weibull tables of the last runs by the state entered, and their laws.
-    std::unique_ptr<Period_table> tables[2];
-    Law tabled_laws[2];
+    // The tables of the last run, one per distinct law.
+    struct Kept_table
+    {
+        Law law;
+        std::unique_ptr<Period_table> periods;
+    };
+    std::vector<Kept_table> tables;
 };

@@ -58,7 +58,8 @@ const Integer_option threads_option = {
     1,
     batch_max_threads,
     &Batch_options::threads,
-    "Runs at once, each on a thread of its own, %1 to %2 (default %3, this machine's cores); "
+    "Runs at once, each on a thread of its own, %1 to %2 (default %3, the CPUs this process "
+    "may use: all cores unless its affinity is narrowed, e.g. by taskset); "
     "the results are the same for any number."};
 const Integer_option variant_option = {nullptr,
                                        "variant",

@@ -9,3 +9,6 @@
 // System_model::max_stalled_passes events. What the results window, the
 // record lists and the batch command's threads are sized by.
 double expected_events(const Assignment &assignment);
+// Those of element i alone, half of them entering each state; an element of
+// periods of length 0 counts as the whole stalled run.
+double expected_element_events(const Assignment &assignment, int i);

@@ -20,7 +20,15 @@ struct Drawn_law
     const double *periods = nullptr;
     // The law's row, found once per run for the draws one by one.
     const Law_facts *facts = nullptr;
+    // The integer the law draws again (Law_facts::redrawn), -1 for none.
+    int redrawn = -1;
 };
+
+// Whether a long run tables the law's periods (Law_facts::tabled_per_law).
+inline bool tabled_per_law(const Drawn_law &drawn)
+{
+    return drawn.facts->tabled_per_law;
+}
 
 // The constant of a law's draws, computed once per run.
 Drawn_law drawn_law(const Law &law);
@@ -56,102 +64,58 @@ inline double draw_period(const Drawn_law &drawn)
     return draw_period(drawn, Program_sequence{});
 }
 
-// Every period a Weibull law's draws can give, by the integer r behind U: the
-// same transform of the same U, hence the same doubles. r = max_value (U = 1)
-// is drawn again, and its entry never read.
+// Every period a law drawn from one integer can give (Law_facts::period_of), by that
+// integer r: the same transform of the same r, hence the same doubles. The
+// entry of the integer drawn again is never read.
 using Period_table = std::array<double, random_source::max_value + 1>;
 void fill_period_table(const Drawn_law &drawn, Period_table &table);
 
-// draw_period(), from the law's table where it has one: the same integers
-// drawn, the same periods.
-template <typename Source> double draw_tabled_period(const Drawn_law &drawn, Source &source)
+// draw_period() of a normal law, its sum drawn inline: the sum's twelve
+// additions overlap the event loop's own wait, where sums taken ahead in
+// blocks would wait for one another (floor_event_loop_tabled/1).
+inline double draw_normal_period(const Drawn_law &drawn, Random_stream &stream)
 {
-    if (!drawn.periods)
-        return draw_period(drawn, source);
+    return period_draws_detail::checked_period(
+        normal_from_sum(drawn.law.a, drawn.law.b, rand_norm_sum(stream)));
+}
+
+// The integer behind a period of a law drawn from one integer, the integer
+// it draws again drawn again.
+template <typename Source> int draw_integer(const Drawn_law &drawn, Source &source)
+{
+    const int again = drawn.redrawn;
     int r;
     do
         r = rand_integer(source);
-    while (r == random_source::max_value);
-    return drawn.periods[r];
+    while (r == again);
+    return r;
 }
 
-// Uniform draws taken ahead in blocks, with their logarithms, for runs whose
-// laws are all exponential: the logarithms of a block do not wait for one
-// another, while each event of a run waits for the one before it. The draws
-// keep the order of the sequence.
-class Log_uniforms
+// The normal sum inline from a stream, or from the program's sequence while
+// it is not scripted; else drawn by the law's row.
+inline double draw_normal_inline(const Drawn_law &drawn, Random_stream &stream)
 {
-public:
-    // From the program's sequence, or from the given stream.
-    explicit Log_uniforms(Random_stream *stream = nullptr) : stream(stream) {}
-
-    void next(double &u, double &log_u)
-    {
-        if (pos == block) [[unlikely]]
-            refill();
-        u = values[pos];
-        log_u = logs[pos];
-        ++pos;
-    }
-
-private:
-    // Out of line: its calls of log() would otherwise make the caller's
-    // loop keep its values on the stack at every event.
-    void refill();
-
-    Random_stream *stream;
-    static constexpr int block = 256;
-    double values[block];
-    double logs[block];
-    int pos = block;
-};
-
-// draw_period() of an exponential law, from the block.
-inline double draw_exp_period(const Drawn_law &drawn, Log_uniforms &uniforms)
-{
-    double u, log_u;
-    do
-        uniforms.next(u, log_u);
-    while (u == 0.0 && drawn.law.a > 0);
-    return period_draws_detail::checked_period(exp_from_log(log_u, drawn.factor));
+    return draw_normal_period(drawn, stream);
 }
 
-// The sums of rand_norm's twelve uniforms taken ahead in blocks, for runs
-// whose laws are all normal: like Log_uniforms, the sums of a block do not
-// wait for one another. The sums keep the order of the source, and those
-// taken ahead but not used are given back: when the object goes, the source
-// stands where the same draws one at a time would have left it.
-class Normal_sums
+inline double draw_normal_inline(const Drawn_law &drawn, Program_sequence program)
 {
-public:
-    explicit Normal_sums(Random_stream &source) : source(source), at_block(source) {}
-    ~Normal_sums();
+    return random_source::is_scripted()
+               ? draw_period(drawn, program)
+               : draw_normal_period(drawn, random_source::program_stream());
+}
 
-    Normal_sums(const Normal_sums &) = delete;
-    Normal_sums &operator=(const Normal_sums &) = delete;
-
-    double next()
-    {
-        if (pos == filled) [[unlikely]]
-            refill();
-        return sums[pos++];
-    }
-
-private:
-    // Out of line, as Log_uniforms::refill.
-    void refill();
-
-    Random_stream &source;
-    Random_stream at_block; // the source before the block was drawn
-    static constexpr int block = 256;
-    double sums[block];
-    int pos = 0;
-    int filled = 0;
-};
-
-// draw_period() of a normal law, from the block.
-inline double draw_normal_period(const Drawn_law &drawn, Normal_sums &sums)
+// draw_period() inline: from the law's table where the run made one, an
+// exponential law from the table of ln U, a normal one's sum inline, any
+// other by its row. The same integers drawn, the same periods.
+template <typename Source> double draw_fast_period(const Drawn_law &drawn, Source &source)
 {
-    return period_draws_detail::checked_period(
-        normal_from_sum(drawn.law.a, drawn.law.b, sums.next()));
+    if (drawn.periods)
+        return drawn.periods[draw_integer(drawn, source)];
+    if (drawn.law.kind == DIST_EXP)
+        return period_draws_detail::checked_period(
+            exp_of_integer(draw_integer(drawn, source), drawn.factor));
+    if (drawn.law.kind == DIST_NORM)
+        return draw_normal_inline(drawn, source);
+    return draw_period(drawn, source);
 }
