@@ -200,7 +200,7 @@ std::int64_t event_loop(const Assignment &a, const Mix_laws &mix, Draw draw)
     unsigned states = (1u << W) - 1;
     bool was_up = up_of_states[states];
     double start = 0;
-    Period_totals totals(a.test_time);
+    Period_totals totals;
     std::int64_t count = 0;
     for (;;) {
         double now;
@@ -218,12 +218,12 @@ std::int64_t event_loop(const Assignment &a, const Mix_laws &mix, Draw draw)
         ++count;
         const bool up = up_of_states[states];
         if (up != was_up) {
-            totals.add(was_up, now - start, now);
+            totals.add(was_up, now - start);
             start = now;
             was_up = up;
         }
     }
-    totals.add(was_up, a.test_time - start, a.test_time);
+    totals.add(was_up, a.test_time - start);
     benchmark::DoNotOptimize(totals);
     return count;
 }

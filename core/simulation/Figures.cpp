@@ -1,5 +1,7 @@
 #include "Figures.h"
 
+#include <limits>
+
 namespace {
 
 constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
@@ -9,31 +11,7 @@ double mean(double sum, std::int64_t count)
     return count > 0 ? sum / double(count) : undefined;
 }
 
-Slice_sums difference(const Slice_sums &later, const Slice_sums &earlier)
-{
-    return {later.up_periods - earlier.up_periods, later.down_periods - earlier.down_periods,
-            later.up_time - earlier.up_time, later.down_time - earlier.down_time};
-}
-
 } // namespace
-
-Period_totals::Period_totals(double test_time)
-{
-    if (test_time > 0 && test_time <= std::numeric_limits<double>::max()) {
-        slice_length = test_time / slice_count;
-        next_slice_start = slice_length;
-    }
-}
-
-Slice_sums Period_totals::slice(int k) const
-{
-    const auto mark = [this](int slice_start) {
-        return slice_start == 0               ? Slice_sums{}
-               : slice_start < slices_started ? slice_marks[std::size_t(slice_start - 1)]
-                                              : sums();
-    };
-    return difference(mark(k + 1), mark(k));
-}
 
 Figures figures_of(const Period_totals &totals)
 {

@@ -137,7 +137,7 @@ Stretch_end run_stretch(Run_state &run, const Run_constants &constants, Draw &dr
     };
     const auto close = [&](double at) {
         period.end = at;
-        sums.add(period.state, at - period.start, at);
+        sums.add(period.state, at - period.start);
         if constexpr (recording)
             (period.state ? records->up : records->down).append(period);
     };
@@ -207,7 +207,6 @@ Run_result simulate(const Run_constants &constants, Draw draw, Records *records,
 {
     const int n = constants.element_count;
     Run_state run;
-    run.totals = Period_totals(constants.end_time);
     run.times.fill(std::numeric_limits<double>::infinity());
     run.open = Interval{n, 0.0, 0.0, false};
     for (int i = 0; i < n; ++i) {
