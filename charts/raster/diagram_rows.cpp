@@ -71,10 +71,19 @@ struct Row_columns
     std::int64_t fill_top = 0;
     std::int64_t fill_bottom = 0;
     std::vector<Column_decision> fill_columns;
-    std::int64_t periods = 0;
-    std::int64_t short_periods = 0;
+    // The periods counted, in the low 32 bits, and the short ones above:
+    // one addition a period (diagram_paint_1e6).
+    std::uint64_t counts = 0;
+    // The fill of the periods at fast_column, put in fill_columns when the
+    // column changes: most periods of a long run fall in the last one's
+    // column, and a decision kept here is cheaper than one stored there
+    // (diagram_paint_1e6).
+    Column_decision pending_fill = 0;
 
-    bool filled() const { return outlines_dropped(periods, short_periods); }
+    bool filled() const
+    {
+        return outlines_dropped(std::int64_t(counts & 0xffffffffu), std::int64_t(counts >> 32));
+    }
     std::int64_t shown_top() const { return filled() ? fill_top : top; }
     std::int64_t shown_bottom() const { return filled() ? fill_bottom : bottom; }
 };
@@ -131,6 +140,7 @@ public:
     }
 
     const std::deque<Row_columns> &visible() const { return rows; }
+    std::deque<Row_columns> &visible() { return rows; }
 
     void start_bottom_pixels()
     {
@@ -183,32 +193,56 @@ QRgb pixel_colour(const Look_colours &colours, std::uint8_t look, bool outline_l
     }
 }
 
-enum class Decided { columns, bottom_pixels };
+// The passes over the records: the fills of rows without outlines and each
+// row's count first; then, for the rows that keep their outlines, the
+// columns and, where corners are left out, the bottom pixels. A long run's
+// rows are mostly all without outlines, and take the first pass alone
+// (diagram_paint_1e6).
+enum class Decided { fills, columns, bottom_pixels };
 
-// A period of a row without outlines: its fill over columns [left, left +
-// max(|w|, 1) - 1], logical, kept where no later one, and no down period,
-// covers it; down periods count from down_after, so each comes after all up
-// ones. Counts the row's periods as well.
-template <int scale>
-inline void decide_fill(Row_columns &row, std::int64_t x, std::int64_t w, int width,
-                        std::int64_t order, std::uint8_t failed, std::int64_t down_after)
+// One period counted, and one short one.
+constexpr std::uint64_t one_period = 1;
+constexpr std::uint64_t one_short_period = (std::uint64_t(1) << 32) + 1;
+
+// The decision of a period's fill: down periods count from down_after, so
+// each comes after all up ones.
+inline Column_decision fill_decision(std::int64_t order, std::uint8_t failed,
+                                     std::int64_t down_after)
 {
-    const std::int64_t pixels = w < 0 ? -w : w;
-    ++row.periods;
-    row.short_periods += pixels < short_period_pixels;
-    const Column_decision decision = decide(order + (failed ? down_after : 0), look_solid | failed);
+    return decide(order + (failed ? down_after : 0), look_solid | failed);
+}
+
+// Keeps the decision where no later one, and no down period, covers columns
+// [left, right] of a row without outlines, logical, as far as the device reaches.
+template <int scale>
+inline void decide_fill_span(Row_columns &row, std::int64_t left, std::int64_t right, int width,
+                             Column_decision decision)
+{
     Column_decision *const columns = row.fill_columns.data();
-    const std::int64_t left = w < 0 ? x + w : x;
-    // Most periods of a long run fall in one pixel (diagram_paint_4e6).
-    if (scale == 1 && pixels <= 1) {
-        if (std::uint64_t(left) < std::uint64_t(width))
-            columns[left] = std::max(columns[left], decision);
-        return;
-    }
-    const std::int64_t right = left + std::max<std::int64_t>(pixels, 1) - 1;
     for (std::int64_t column = std::max<std::int64_t>(scale * left, 0);
          column <= std::min<std::int64_t>(scale * right + (scale - 1), width - 1); ++column)
         columns[column] = std::max(columns[column], decision);
+}
+
+// The fill kept for the row's fast column put in place.
+template <int scale> inline void flush_fill(Row_columns &row, int width)
+{
+    if (row.pending_fill != 0)
+        decide_fill_span<scale>(row, row.fast_column, row.fast_column, width, row.pending_fill);
+    row.pending_fill = 0;
+}
+
+// A period of a row without outlines: its fill over columns [left, left +
+// max(|w|, 1) - 1], logical. Counts the row's periods as well.
+template <int scale>
+inline void decide_fill(Row_columns &row, std::int64_t x, std::int64_t w, int width,
+                        Column_decision decision)
+{
+    const std::int64_t pixels = w < 0 ? -w : w;
+    row.counts += pixels < short_period_pixels ? one_short_period : one_period;
+    const std::int64_t left = w < 0 ? x + w : x;
+    decide_fill_span<scale>(row, left, left + std::max<std::int64_t>(pixels, 1) - 1, width,
+                            decision);
 }
 
 // Decides device columns [from, to] of a row, as far as the device reaches.
@@ -242,6 +276,10 @@ bool decide_columns(const Record_lists &lists, const Rows_view &view, Row_table<
             Row_columns *row = rows.find(std::int64_t(interval.row) + 1);
             if (!row)
                 continue;
+            if constexpr (decided != Decided::fills) {
+                if (row->filled())
+                    continue;
+            }
             double start;
             double length;
             if (!shown_part(view, interval, start, length))
@@ -253,8 +291,12 @@ bool decide_columns(const Record_lists &lists, const Rows_view &view, Row_table<
                 && length <= no_width_high) {
                 // A line at the known column: all outline.
                 const std::int64_t column = row->fast_column;
-                if constexpr (decided == Decided::columns)
-                    decide_fill<scale>(*row, column, 0, width, order, failed, down_after);
+                if constexpr (decided == Decided::fills) {
+                    row->counts += one_short_period;
+                    row->pending_fill =
+                        std::max(row->pending_fill, fill_decision(order, failed, down_after));
+                    continue;
+                }
                 const Column_decision edge =
                     decide(order, (row->outlined ? look_edge : look_solid) | failed);
                 if constexpr (scale == 1) {
@@ -269,10 +311,14 @@ bool decide_columns(const Record_lists &lists, const Rows_view &view, Row_table<
             std::int64_t w;
             if (!pixels.pixel(start, margin, x) || !pixels.pixel(length, 0, w))
                 continue;
+            if constexpr (decided == Decided::fills)
+                flush_fill<scale>(*row, width);
             pixels.same_pixel_range(start, margin, x, row->fast_low, row->fast_high);
             row->fast_column = x;
-            if constexpr (decided == Decided::columns)
-                decide_fill<scale>(*row, x, w, width, order, failed, down_after);
+            if constexpr (decided == Decided::fills) {
+                decide_fill<scale>(*row, x, w, width, fill_decision(order, failed, down_after));
+                continue;
+            }
             if (w == 0 && row->height == 0)
                 continue; // a rectangle of no width and no height paints nothing
             const std::int64_t left = std::min(x, x + w);
@@ -326,6 +372,10 @@ bool decide_columns(const Record_lists &lists, const Rows_view &view, Row_table<
             }
         }
     }
+    if constexpr (decided == Decided::fills) {
+        for (Row_columns &row : rows.visible())
+            flush_fill<scale>(row, width);
+    }
     return corners_left_out;
 }
 
@@ -350,8 +400,15 @@ void paint_rows(QPainter &painter, const Diagram_layout &layout, QSize device,
 
     Row_table<scale> rows(layout, device);
     clear_avx_upper_state();
-    const bool corners_left_out = decide_columns<scale, Decided::columns>(
-        lists, view, rows, pixels, layout.margin, width, device_offset);
+    decide_columns<scale, Decided::fills>(lists, view, rows, pixels, layout.margin, width,
+                                          device_offset);
+    // A row without periods has nothing for the other passes either.
+    const bool all_filled = std::ranges::all_of(
+        rows.visible(), [](const Row_columns &row) { return row.counts == 0 || row.filled(); });
+    const bool corners_left_out =
+        !all_filled
+        && decide_columns<scale, Decided::columns>(lists, view, rows, pixels, layout.margin, width,
+                                                   device_offset);
     if (corners_left_out) {
         rows.start_bottom_pixels();
         decide_columns<scale, Decided::bottom_pixels>(lists, view, rows, pixels, layout.margin,
