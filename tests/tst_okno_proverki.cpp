@@ -225,6 +225,7 @@ private slots:
     void reports_are_checked_and_marked_data();
     void reports_are_checked_and_marked();
     void reports_are_matched_to_the_open_table();
+    void a_folder_that_cannot_be_read_is_said_in_the_window();
     void a_reports_detail_says_its_verdict_and_opens_it_data();
     void a_reports_detail_says_its_verdict_and_opens_it();
     void saved_checks_are_what_the_batch_command_writes_data();
@@ -310,7 +311,7 @@ void Tst_okno_proverki::open_prepared_and_wait()
     open_through_dialog(table);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(ended.wait(rows_wait_ms));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
     QCOMPARE(shown.size(), 3);
     // In the table's order.
     QCOMPARE(shown[0][0].toInt(), 1);
@@ -408,7 +409,7 @@ void Tst_okno_proverki::a_rows_histogram_shows_its_runs_and_the_students_value()
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(rows().index(0, 1)).center());
-    QVERIFY(detail.wait(rows_wait_ms));
+    QVERIFY(!detail.isEmpty() || detail.wait(rows_wait_ms));
 
     // The row's runs again from its seed: the bars the chart must show.
     const Graded_row &row = window->graded_rows().front();
@@ -500,7 +501,7 @@ void Tst_okno_proverki::no_row_appears_after_cancel()
     QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
     QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
     open_through_dialog(slow);
-    QVERIFY(shown.wait(rows_wait_ms));
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
     auto *cancel = window->findChild<QPushButton *>(u"pushButton_cancel"_s);
     QVERIFY(cancel->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
@@ -526,7 +527,7 @@ void Tst_okno_proverki::a_table_opened_meanwhile_replaces_the_one_graded()
         rows_text += u"Студент %1;%1;1;1000;10000;7;%1;;;\r\n"_s.arg(i);
     QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
     open_through_dialog(written(*dir, u"долгая.csv"_s, rows_text.toUtf8()));
-    QVERIFY(shown.wait(rows_wait_ms));
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
     // Its detail under way as well.
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -597,7 +598,7 @@ void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
     auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
     QVERIFY(dialog);
     choose_in(*dialog, table);
-    QVERIFY(ended.wait(rows_wait_ms));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
     // From the buttons by Tab to the table, then row by row with the arrows.
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     auto *save = window->findChild<QPushButton *>(u"pushButton_save"_s);
@@ -607,7 +608,7 @@ void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
     QSignalSpy detail(window.get(), &Okno_proverki::detail_shown);
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Down);
-    QVERIFY(detail.wait(rows_wait_ms));
+    QVERIFY(!detail.isEmpty() || detail.wait(rows_wait_ms));
     QCOMPARE(view->currentIndex().row(), 1);
     const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
     QVERIFY2(detail_text.startsWith(u"Строка 2:"_s), qPrintable(detail_text));
@@ -759,6 +760,34 @@ void Tst_okno_proverki::reports_are_matched_to_the_open_table()
     const QString file = window->findChild<QLabel *>(u"label_file"_s)->text();
     QVERIFY2(file.contains(QDir::toNativeSeparators(match_table)), qPrintable(file));
     QVERIFY(screen_shows_window(*window));
+
+    // The row without a report has none to open.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(4, 2)).center());
+    QCOMPARE(window->findChild<QLabel *>(u"label_detail"_s)->text(),
+             u"Строка 5 таблицы: нет отчёта."_s);
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_folder_that_cannot_be_read_is_said_in_the_window()
+{
+    // A folder gone between its choice and its listing is opened as the dialog would.
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    window->open_folder(dir->filePath(u"нет"_s));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
+    QCOMPARE(rows().rowCount(), 1);
+    QCOMPARE(cell(0, u"Состояние"_s), u"ошибка"_s);
+    QCOMPARE(cell(0, u"Сообщение"_s), u"нет такой папки"_s);
+    QCOMPARE(cell(0, u"Отчёт: вердикт"_s), QString());
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(0, 2)).center());
+    const QString detail = window->findChild<QLabel *>(u"label_detail"_s)->text();
+    QVERIFY2(detail.endsWith(u" не прочитан: нет такой папки."_s), qPrintable(detail));
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
+    QVERIFY(screen_shows_window(*window));
 }
 
 void Tst_okno_proverki::a_reports_detail_says_its_verdict_and_opens_it_data()
@@ -894,7 +923,7 @@ void Tst_okno_proverki::no_report_appears_after_cancel()
     auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_folder"_s);
     QVERIFY(dialog);
     choose_in(*dialog, folder);
-    QVERIFY(shown.wait(rows_wait_ms));
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
     auto *cancel = window->findChild<QPushButton *>(u"pushButton_cancel"_s);
     QVERIFY(cancel->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
