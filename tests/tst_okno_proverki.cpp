@@ -788,6 +788,17 @@ void Tst_okno_proverki::a_folder_that_cannot_be_read_is_said_in_the_window()
     QVERIFY2(detail.endsWith(u" не прочитан: нет такой папки."_s), qPrintable(detail));
     QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
     QVERIFY(screen_shows_window(*window));
+    // A table that names neither students nor variants is graded, but reports are not matched to it.
+    open_through_dialog(written(*dir, u"без имён.csv"_s, "group,time\n1,4\n"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = window->findChild<QLabel *>(u"label_file"_s)->text();
+    QVERIFY2(file.contains(u"в таблице нет столбца student и нет столбца variant"_s),
+             qPrintable(file));
+    QCOMPARE(rows().rowCount(), 0);
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_cancel"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(screen_shows_window(*window));
 }
 
 void Tst_okno_proverki::a_reports_detail_says_its_verdict_and_opens_it_data()
