@@ -1,33 +1,14 @@
 #include "checking.h"
 
-#include "check_format.h"
 #include "grading.h"
 #include "simulation/Batch_options.h"
+#include "simulation/check_format.h"
 #include "simulation/variants_table.h"
 #include "whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
-
-#include <map>
-
-namespace {
-
-// "воспроизведено: 3, нет данных прогона: 1": the verdicts in their order, with how many had each.
-QString verdict_counts(const std::vector<Checked_report> &reports)
-{
-    std::map<Report_verdict, int> counts;
-    for (const Checked_report &report : reports)
-        if (report.verdict)
-            ++counts[*report.verdict];
-    QStringList parts;
-    for (const auto &[verdict, count] : counts)
-        parts.append(QString("%1: %2").arg(report_verdict_text(verdict)).arg(count));
-    return parts.join(", ");
-}
-
-} // namespace
 
 Batch_outcome run_check(const QStringList &arguments, const Rows_progress &progress)
 {

@@ -1,7 +1,11 @@
+#include "Batch_runner.h"
 #include "Okno_proverki.h"
 #include "Runs_histogram.h"
 #include "Runs_histogram_layout.h"
 #include "Runs_histogram_view.h"
+#include "checking.h"
+#include "fixtures/document_handler.h"
+#include "fixtures/message_box_answer.h"
 #include "fixtures/on_screen.h"
 #include "grading.h"
 #include "grading_table.h"
@@ -11,9 +15,13 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -34,7 +42,9 @@
 using namespace Qt::StringLiterals;
 
 // The teacher's window as a teacher uses it: a table opened, its rows read,
-// a row's runs looked at, the grading cancelled, the rows saved.
+// a row's runs looked at, the grading cancelled, the rows saved; a folder of
+// reports checked, alone and matched to a table, a report's verdict read and
+// its report.htm opened.
 
 namespace {
 
@@ -69,6 +79,60 @@ QByteArray prepared_table()
                          + u"Сидоров С. С.;3;1;abc;10000;4;13;;;\r\n"_s;
     return QByteArray("\xEF\xBB\xBF") + rows.toUtf8();
 }
+
+// Group 1 with elements of MTTF 200 h and MTTR 20 h over 10^4 h: a report
+// made, repeated and judged in a moment.
+const QStringList report_assignment{
+    u"--group"_s,         u"1"_s,    u"--failure-lambda"_s, u"500"_s,
+    u"--repair-lambda"_s, u"5000"_s, u"--time"_s,           u"4"_s};
+
+// A report the batch command writes into root/name/report; its folder, empty
+// where it could not.
+QString made_report(const QString &root, const QString &name, int seed, const QString &student,
+                    int variant, const QStringList &changes = {})
+{
+    const QString out = QDir(root).filePath(name);
+    const Batch_outcome outcome =
+        run_batch(QStringList{u"homework-batch"_s} + report_assignment + changes
+                  + QStringList{u"--seed"_s, QString::number(seed), u"--report"_s, out,
+                                u"--student"_s, student, u"--variant"_s, QString::number(variant)});
+    return outcome.exit_code == 0 ? QDir(out).filePath(u"report"_s) : QString();
+}
+
+// Кг of report.htm as run.json places it, changed by the student; false where it is not found.
+bool availability_changed(const QString &report)
+{
+    QFile data(QDir(report).filePath(u"run.json"_s));
+    if (!data.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject figure =
+        QJsonDocument::fromJson(data.readAll())[u"figures"_s][u"availability"_s].toObject();
+    const QByteArray before =
+        QByteArray::fromBase64(figure[u"before_base64"_s].toString().toLatin1());
+    const QByteArray old = before + figure[u"text"_s].toString().toUtf8();
+    if (figure[u"text"_s].toString().isEmpty())
+        return false;
+    QFile document(QDir(report).filePath(u"report.htm"_s));
+    if (!document.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = document.readAll();
+    const qsizetype at = bytes.indexOf(old);
+    if (at < 0)
+        return false;
+    bytes.replace(at, old.size(), before + "0,999999");
+    document.seek(0);
+    document.resize(0);
+    return document.write(bytes) == bytes.size();
+}
+
+// The table the prepared reports are matched to: Сидоров's report is of
+// another repair rate, Кузнецов's has no run.json, Орлов handed in none.
+const QByteArray match_table_bytes =
+    u"student;variant;group;failure-lambda;repair-lambda;time;reported-kg\n"
+    "Иванов И. И.;1;1;500;5000;4;\n"
+    "Петров П. П.;2;1;500;5000;4;\n"
+    "Сидоров С. С.;3;1;500;5000;4;\n"
+    "Орлов О. О.;5;1;500;5000;4;\n"_s.toUtf8();
 
 QString written(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
@@ -158,8 +222,22 @@ private slots:
     void keys_open_a_table_and_walk_its_rows();
     void time_left_follows_the_rows_done_data();
     void time_left_follows_the_rows_done();
+    void reports_are_checked_and_marked_data();
+    void reports_are_checked_and_marked();
+    void reports_are_matched_to_the_open_table();
+    void a_folder_that_cannot_be_read_is_said_in_the_window();
+    void a_reports_detail_says_its_verdict_and_opens_it_data();
+    void a_reports_detail_says_its_verdict_and_opens_it();
+    void saved_checks_are_what_the_batch_command_writes_data();
+    void saved_checks_are_what_the_batch_command_writes();
+    void no_report_appears_after_cancel();
 
 private:
+    // Opens the folder as a teacher does, through the window's folder dialog,
+    // and waits for its rows; a failed check leaves the test failed.
+    void open_folder_and_wait(const QString &folder, int reports);
+    // Opens the table of the prepared reports and waits for its grading.
+    void open_match_table();
     // Opens the table as a teacher does, through the window's file dialog.
     void open_through_dialog(const QString &path);
     // Opens the prepared table and waits for its rows; a failed check leaves the test failed.
@@ -172,6 +250,11 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     QString table;
+    // Made once: Иванов's report honest, Петров's with Кг edited in
+    // report.htm, Сидоров's of another variant, Кузнецов's without run.json.
+    QTemporaryDir report_dir;
+    QString reports;
+    QString match_table;
     std::unique_ptr<Okno_proverki> window;
 };
 
@@ -181,6 +264,17 @@ void Tst_okno_proverki::initTestCase()
     set_program_identity();
     // The toolkit's own dialog, which a test can fill in, wherever the system has one of its own.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+
+    reports = QDir(report_dir.path()).filePath(u"отчёты"_s);
+    QVERIFY(!made_report(reports, u"1"_s, 21, u"Иванов И. И."_s, 1).isEmpty());
+    QVERIFY(availability_changed(made_report(reports, u"2"_s, 22, u"Петров П. П."_s, 2)));
+    QVERIFY(
+        !made_report(reports, u"3"_s, 23, u"Сидоров С. С."_s, 3, {u"--repair-lambda"_s, u"4000"_s})
+             .isEmpty());
+    QVERIFY(QFile::remove(
+        QDir(made_report(reports, u"4"_s, 24, u"Кузнецов К. К."_s, 4)).filePath(u"run.json"_s)));
+    match_table = written(report_dir, u"варианты.csv"_s, match_table_bytes);
+    QVERIFY(!match_table.isEmpty());
 }
 
 void Tst_okno_proverki::init()
@@ -217,7 +311,7 @@ void Tst_okno_proverki::open_prepared_and_wait()
     open_through_dialog(table);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(ended.wait(rows_wait_ms));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
     QCOMPARE(shown.size(), 3);
     // In the table's order.
     QCOMPARE(shown[0][0].toInt(), 1);
@@ -315,7 +409,7 @@ void Tst_okno_proverki::a_rows_histogram_shows_its_runs_and_the_students_value()
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       view->visualRect(rows().index(0, 1)).center());
-    QVERIFY(detail.wait(rows_wait_ms));
+    QVERIFY(!detail.isEmpty() || detail.wait(rows_wait_ms));
 
     // The row's runs again from its seed: the bars the chart must show.
     const Graded_row &row = window->graded_rows().front();
@@ -407,7 +501,7 @@ void Tst_okno_proverki::no_row_appears_after_cancel()
     QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
     QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
     open_through_dialog(slow);
-    QVERIFY(shown.wait(rows_wait_ms));
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
     auto *cancel = window->findChild<QPushButton *>(u"pushButton_cancel"_s);
     QVERIFY(cancel->isEnabled());
     QTest::mouseClick(cancel, Qt::LeftButton);
@@ -433,7 +527,7 @@ void Tst_okno_proverki::a_table_opened_meanwhile_replaces_the_one_graded()
         rows_text += u"Студент %1;%1;1;1000;10000;7;%1;;;\r\n"_s.arg(i);
     QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
     open_through_dialog(written(*dir, u"долгая.csv"_s, rows_text.toUtf8()));
-    QVERIFY(shown.wait(rows_wait_ms));
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
     // Its detail under way as well.
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
@@ -504,7 +598,7 @@ void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
     auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_table"_s);
     QVERIFY(dialog);
     choose_in(*dialog, table);
-    QVERIFY(ended.wait(rows_wait_ms));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
     // From the buttons by Tab to the table, then row by row with the arrows.
     auto *view = window->findChild<QTableView *>(u"tableView"_s);
     auto *save = window->findChild<QPushButton *>(u"pushButton_save"_s);
@@ -514,7 +608,7 @@ void Tst_okno_proverki::keys_open_a_table_and_walk_its_rows()
     QSignalSpy detail(window.get(), &Okno_proverki::detail_shown);
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Down);
-    QVERIFY(detail.wait(rows_wait_ms));
+    QVERIFY(!detail.isEmpty() || detail.wait(rows_wait_ms));
     QCOMPARE(view->currentIndex().row(), 1);
     const QString detail_text = window->findChild<QLabel *>(u"label_detail"_s)->text();
     QVERIFY2(detail_text.startsWith(u"Строка 2:"_s), qPrintable(detail_text));
@@ -542,6 +636,326 @@ void Tst_okno_proverki::time_left_follows_the_rows_done()
     QFETCH(int, rows);
     QFETCH(QString, text);
     QCOMPARE(time_left_text(elapsed_ms, done, rows), text);
+}
+
+void Tst_okno_proverki::open_folder_and_wait(const QString &folder, int reports_shown)
+{
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_folder"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_folder"_s);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    choose_in(*dialog, folder);
+    if (QTest::currentTestFailed())
+        return;
+    // It may have ended while the dialog closed.
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
+    QCOMPARE(shown.size(), reports_shown);
+    // In the folders' order.
+    for (int r = 0; r < reports_shown; ++r)
+        QCOMPARE(shown[r][0].toInt(), r + 1);
+    QVERIFY(window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_cancel"_s)->isEnabled());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::open_match_table()
+{
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    open_through_dialog(match_table);
+    if (QTest::currentTestFailed())
+        return;
+    // It may have ended while the dialog closed.
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::reports_are_checked_and_marked_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void Tst_okno_proverki::reports_are_checked_and_marked()
+{
+    QFETCH(bool, dark);
+    if (dark)
+        window->setPalette(dark_palette());
+    open_folder_and_wait(reports, 4);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rows().rowCount(), 4);
+    QVERIFY2(cell(0, u"Папка"_s).endsWith(QDir::toNativeSeparators(u"отчёты/1/report"_s)),
+             qPrintable(cell(0, u"Папка"_s)));
+    QCOMPARE(cell(0, u"Студент"_s), u"Иванов И. И."_s);
+    QCOMPARE(cell(2, u"Вариант"_s), u"3"_s);
+    QCOMPARE(cell(0, u"Отчёт: вердикт"_s), u"✓ воспроизведено"_s);
+    QCOMPARE(cell(1, u"Отчёт: вердикт"_s), u"✗ числа в отчёте изменены"_s);
+    QCOMPARE(cell(2, u"Отчёт: вердикт"_s), u"✓ воспроизведено"_s);
+    QCOMPARE(cell(3, u"Отчёт: вердикт"_s), u"? нет данных прогона"_s);
+    QCOMPARE(cell(3, u"Сообщение"_s), u"нет run.json"_s);
+    QCOMPARE(cell(3, u"Кг: вердикт"_s), QString());
+    QCOMPARE(cell(0, u"Состояние"_s), u"проверено"_s);
+    // What run.json recorded, and the figures judged as a table's are.
+    QVERIFY(!cell(0, u"Кг, сдано"_s).isEmpty());
+    for (const QString &figure : {u"Кг"_s, u"Т0"_s, u"Тв"_s})
+        QVERIFY2(QStringList({u"✓"_s, u"⚠"_s, u"✗"_s, u"?"_s})
+                     .contains(cell(0, figure + u": вердикт"_s).section(u' ', 0, 0)),
+                 qPrintable(cell(0, figure + u": вердикт"_s)));
+    // Without a table no report is matched.
+    QCOMPARE(cell(0, u"Таблица: вердикт"_s), QString());
+    QCOMPARE(window->findChild<QLabel *>(u"label_summary"_s)->text(),
+             u"Проверено отчётов: 4 (нет данных прогона: 1, числа в отчёте изменены: 1, "
+             "воспроизведено: 2)."_s);
+    QCOMPARE(window->findChild<QProgressBar *>(u"progressBar"_s)->value(), 4);
+
+    // Every verdict readable on the base, the flagged ones apart from the text.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    const QColor base = view->palette().color(QPalette::Base);
+    const QColor text = view->palette().color(QPalette::Text);
+    const auto ink = [&](int r, const QString &caption) {
+        const QVariant colour =
+            rows().index(r, column_of(rows(), caption)).data(Qt::ForegroundRole);
+        return colour.isValid() ? colour.value<QColor>() : text;
+    };
+    for (int r = 0; r < rows().rowCount(); ++r)
+        for (int c = 0; c < rows().columnCount(); ++c) {
+            const QString caption = rows().headerData(c, Qt::Horizontal).toString();
+            if (caption.endsWith(u"вердикт"_s) && !cell(r, caption).isEmpty())
+                QVERIFY2(contrast(ink(r, caption), base) >= 4.5, qPrintable(cell(r, caption)));
+        }
+    QCOMPARE(ink(0, u"Отчёт: вердикт"_s), text);
+    QVERIFY(ink(1, u"Отчёт: вердикт"_s) != text);
+    QVERIFY(ink(3, u"Отчёт: вердикт"_s) != text);
+}
+
+void Tst_okno_proverki::reports_are_matched_to_the_open_table()
+{
+    open_match_table();
+    if (QTest::currentTestFailed())
+        return;
+    open_folder_and_wait(reports, 4);
+    if (QTest::currentTestFailed())
+        return;
+    // The reports, then the table's row without one.
+    QCOMPARE(rows().rowCount(), 5);
+    QCOMPARE(cell(0, u"Строка"_s), u"2"_s);
+    QCOMPARE(cell(0, u"Таблица: вердикт"_s), u"✓ совпадает"_s);
+    QCOMPARE(cell(1, u"Строка"_s), u"3"_s);
+    QCOMPARE(cell(1, u"Таблица: вердикт"_s), u"✓ совпадает"_s);
+    QCOMPARE(cell(2, u"Таблица: вердикт"_s), u"✗ не тот вариант"_s);
+    QCOMPARE(cell(2, u"Сообщение"_s), u"repair-lambda: 4000 (в таблице 5000)"_s);
+    // A report without data names no one to match.
+    QCOMPARE(cell(3, u"Строка"_s), QString());
+    QCOMPARE(cell(3, u"Таблица: вердикт"_s), QString());
+    QCOMPARE(cell(4, u"Строка"_s), u"5"_s);
+    QCOMPARE(cell(4, u"Папка"_s), QString());
+    QCOMPARE(cell(4, u"Студент"_s), u"Орлов О. О."_s);
+    QCOMPARE(cell(4, u"Вариант"_s), u"5"_s);
+    QCOMPARE(cell(4, u"Таблица: вердикт"_s), u"⚠ нет отчёта"_s);
+    const QString summary = window->findChild<QLabel *>(u"label_summary"_s)->text();
+    QVERIFY2(summary.endsWith(u" Строк таблицы без отчёта: 1."_s), qPrintable(summary));
+    const QString file = window->findChild<QLabel *>(u"label_file"_s)->text();
+    QVERIFY2(file.contains(QDir::toNativeSeparators(match_table)), qPrintable(file));
+    QVERIFY(screen_shows_window(*window));
+
+    // The row without a report has none to open.
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(4, 2)).center());
+    QCOMPARE(window->findChild<QLabel *>(u"label_detail"_s)->text(),
+             u"Строка 5 таблицы: нет отчёта."_s);
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_folder_that_cannot_be_read_is_said_in_the_window()
+{
+    // A folder gone between its choice and its listing is opened as the dialog would.
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    window->open_folder(dir->filePath(u"нет"_s));
+    QVERIFY(!ended.isEmpty() || ended.wait(rows_wait_ms));
+    QCOMPARE(rows().rowCount(), 1);
+    QCOMPARE(cell(0, u"Состояние"_s), u"ошибка"_s);
+    QCOMPARE(cell(0, u"Сообщение"_s), u"нет такой папки"_s);
+    QCOMPARE(cell(0, u"Отчёт: вердикт"_s), QString());
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(0, 2)).center());
+    const QString detail = window->findChild<QLabel *>(u"label_detail"_s)->text();
+    QVERIFY2(detail.endsWith(u" не прочитан: нет такой папки."_s), qPrintable(detail));
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
+    QVERIFY(screen_shows_window(*window));
+    // A table that names neither students nor variants is graded, but reports are not matched to it.
+    open_through_dialog(written(*dir, u"без имён.csv"_s, "group,time\n1,4\n"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = window->findChild<QLabel *>(u"label_file"_s)->text();
+    QVERIFY2(file.contains(u"в таблице нет столбца student и нет столбца variant"_s),
+             qPrintable(file));
+    QCOMPARE(rows().rowCount(), 0);
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_cancel"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::a_reports_detail_says_its_verdict_and_opens_it_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opened") << true;
+    QTest::newRow("no program for the document") << false;
+}
+
+// The desktop's opener on Linux, a script in its place that notes what it
+// was asked; elsewhere a handler of file addresses stands in for the system's
+// program, and the offscreen platform, which opens nothing, for none.
+void Tst_okno_proverki::a_reports_detail_says_its_verdict_and_opens_it()
+{
+    QFETCH(bool, opens);
+    open_folder_and_wait(reports, 4);
+    if (QTest::currentTestFailed())
+        return;
+    auto *view = window->findChild<QTableView *>(u"tableView"_s);
+    auto *open = window->findChild<QPushButton *>(u"pushButton_open_report"_s);
+    auto *detail = window->findChild<QLabel *>(u"label_detail"_s);
+    QVERIFY(!open->isVisible());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(1, 2)).center());
+    QVERIFY2(detail->text().contains(u": числа в отчёте изменены — "_s),
+             qPrintable(detail->text()));
+    QVERIFY(detail->text().contains(QDir::toNativeSeparators(u"отчёты/2/report"_s)));
+    QVERIFY(open->isVisible());
+    QVERIFY(screen_shows_window(*window));
+
+    const QString document = QDir(reports).filePath(u"2/report/report.htm"_s);
+    const QString failure = u"Не удалось открыть отчёт "_s + QDir::toNativeSeparators(document);
+    Message_box_answer answer(window.get());
+#ifdef Q_OS_LINUX
+    QTemporaryDir fakes;
+    const QString asked = fakes.filePath(u"asked"_s);
+    {
+        QFile opener(fakes.filePath(u"xdg-open"_s));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + QFile::encodeName(asked) + "'\nexit "
+                     + (opens ? "0" : "3") + "\n");
+        opener.close();
+        QVERIFY(opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(fakes.path()) + ':' + path);
+    QTest::mouseClick(open, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(QFile::decodeName(contents(asked)), document, 10000);
+    qputenv("PATH", path);
+#else
+    if (!opens && QGuiApplication::platformName() != u"offscreen"_s)
+        QSKIP("off Linux the system's opener fails only on the offscreen platform");
+    Document_handler handler;
+    if (opens)
+        QDesktopServices::setUrlHandler(u"file"_s, &handler, "open");
+    QTest::mouseClick(open, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QCOMPARE(handler.asked, opens ? QList<QUrl>{QUrl::fromLocalFile(document)} : QList<QUrl>{});
+#endif
+    if (opens) {
+        QTest::qWait(300);
+        QVERIFY(!answer.answered());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(answer.answered().has_value(), 10000);
+        QCOMPARE(answer.answered()->icon, QMessageBox::Warning);
+        QCOMPARE(answer.answered()->text, failure);
+    }
+
+    // A report without run data: its verdict said, its document still there to open.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(rows().index(3, 2)).center());
+    QVERIFY2(detail->text().contains(u": нет данных прогона — нет run.json."_s),
+             qPrintable(detail->text()));
+    QVERIFY(open->isVisible());
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::saved_checks_are_what_the_batch_command_writes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<bool>("with_table");
+    QTest::newRow("CSV") << u"отчёты.csv"_s << QStringList{} << false;
+    QTest::newRow("JSON") << u"отчёты.json"_s << QStringList{u"--json"_s} << false;
+    QTest::newRow("CSV with a table") << u"отчёты.csv"_s << QStringList{} << true;
+    QTest::newRow("JSON with a table") << u"отчёты.json"_s << QStringList{u"--json"_s} << true;
+}
+
+void Tst_okno_proverki::saved_checks_are_what_the_batch_command_writes()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, format);
+    QFETCH(bool, with_table);
+    if (with_table)
+        open_match_table();
+    if (QTest::currentTestFailed())
+        return;
+    open_folder_and_wait(reports, 4);
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_save"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_save"_s);
+    QVERIFY(dialog);
+    const QString saved = dir->filePath(name);
+    choose_in(*dialog, saved);
+    QVERIFY(QFile::exists(saved));
+
+    const QString out = dir->filePath(u"out-"_s + name);
+    QStringList arguments{u"homework-batch"_s, u"--check"_s, reports, u"--out"_s, out};
+    if (with_table)
+        arguments << u"--variants"_s << match_table;
+    const Batch_outcome outcome = run_check(arguments + format);
+    QCOMPARE(outcome.exit_code, 0);
+    QCOMPARE(contents(saved), contents(out));
+    QVERIFY(screen_shows_window(*window));
+}
+
+void Tst_okno_proverki::no_report_appears_after_cancel()
+{
+    // The first report quick, the later ones at 10^7 h: their 200 runs half a
+    // second each on six threads, so that one would appear within seconds
+    // were the check going on.
+    const QString folder = dir->filePath(u"долгие"_s);
+    QVERIFY(!made_report(folder, u"1"_s, 1, u"Первый"_s, 1).isEmpty());
+    for (int i = 2; i <= 4; ++i)
+        QVERIFY(!made_report(folder, QString::number(i), i, u"Студент %1"_s.arg(i), i,
+                             {u"--failure-lambda"_s, u"1000"_s, u"--repair-lambda"_s, u"10000"_s,
+                              u"--time"_s, u"7"_s})
+                     .isEmpty());
+    QSignalSpy shown(window.get(), &Okno_proverki::row_shown);
+    QSignalSpy ended(window.get(), &Okno_proverki::grading_ended);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_folder"_s), Qt::LeftButton);
+    auto *dialog = window->findChild<QFileDialog *>(u"fileDialog_folder"_s);
+    QVERIFY(dialog);
+    choose_in(*dialog, folder);
+    QVERIFY(!shown.isEmpty() || shown.wait(rows_wait_ms));
+    auto *cancel = window->findChild<QPushButton *>(u"pushButton_cancel"_s);
+    QVERIFY(cancel->isEnabled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    const int rows_at_cancel = int(shown.size());
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(rows_at_cancel < 4);
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(window->findChild<QPushButton *>(u"pushButton_folder"_s)->isEnabled());
+    QVERIFY(!window->findChild<QPushButton *>(u"pushButton_save"_s)->isEnabled());
+    QVERIFY(!shown.wait(5000));
+    QCOMPARE(shown.size(), rows_at_cancel);
+    QCOMPARE(rows().rowCount(), rows_at_cancel);
+    QCOMPARE(window->findChild<QLabel *>(u"label_time_left"_s)->text(), u"проверка отменена"_s);
+    QVERIFY(screen_shows_window(*window));
+
+    // The folder dialog opens where the last folder was chosen.
+    QTest::mouseClick(window->findChild<QPushButton *>(u"pushButton_folder"_s), Qt::LeftButton);
+    auto *again = window->findChild<QFileDialog *>(u"fileDialog_folder"_s);
+    QVERIFY(again);
+    QCOMPARE(QDir(again->directory()).canonicalPath(), QDir(folder).canonicalPath());
+    again->reject();
 }
 
 QTEST_MAIN(Tst_okno_proverki)

@@ -461,8 +461,19 @@ Checked_report read_report(const QString &folder)
     return report;
 }
 
+Checked_report read_found(const Found_folder &folder)
+{
+    if (folder.unreadable.isEmpty())
+        return read_report(folder.path);
+    Checked_report report;
+    report.folder = folder.path;
+    report.unreadable = folder.unreadable;
+    return report;
+}
+
 void repeat_reports(const std::vector<Checked_report *> &reports, int threads,
-                    const QString &version, const Rows_progress &progress)
+                    const QString &version, const Rows_progress &progress,
+                    const std::atomic<bool> *cancel)
 {
     std::vector<Checked_report *> with_data;
     for (Checked_report *report : reports)
@@ -471,14 +482,19 @@ void repeat_reports(const std::vector<Checked_report *> &reports, int threads,
 
     // One run a report, as the batch command makes its run 0.
     std::vector<Repeated_run> repeated(with_data.size());
-    run_pool(int(with_data.size()), threads, false, [&](System_model &model, int r, Run_control *) {
-        const Run_data &data = *with_data[std::size_t(r)]->data;
-        Random_stream stream = Random_stream::replication(data.seed, 0);
-        const Run_result result = model.run(data.assignment, &stream);
-        repeated[std::size_t(r)] = {result.figures(), result.periods.up_periods,
-                                    result.periods.down_periods,
-                                    result.stop == Run_result::Clock_stalled};
-    });
+    run_pool(
+        int(with_data.size()), threads, false,
+        [&](System_model &model, int r, Run_control *) {
+            const Run_data &data = *with_data[std::size_t(r)]->data;
+            Random_stream stream = Random_stream::replication(data.seed, 0);
+            const Run_result result = model.run(data.assignment, &stream);
+            repeated[std::size_t(r)] = {result.figures(), result.periods.up_periods,
+                                        result.periods.down_periods,
+                                        result.stop == Run_result::Clock_stalled};
+        },
+        {}, cancel);
+    if (cancel && cancel->load())
+        return;
     for (std::size_t r = 0; r < with_data.size(); ++r)
         decide(*with_data[r], repeated[r], version);
 
@@ -494,7 +510,7 @@ void repeat_reports(const std::vector<Checked_report *> &reports, int threads,
                 graded[r].reported[f] = data.figures[f]->value;
         rows.push_back(&graded[r]);
     }
-    grade_rows(rows, threads, progress);
+    grade_rows(rows, threads, progress, cancel);
     for (std::size_t r = 0; r < with_data.size(); ++r)
         with_data[r]->plausibility = graded[r].verdicts;
 }
@@ -504,15 +520,8 @@ std::vector<Checked_report> check_reports(const std::vector<Found_folder> &folde
 {
     std::vector<Checked_report> reports;
     reports.reserve(folders.size());
-    for (const Found_folder &folder : folders) {
-        if (folder.unreadable.isEmpty()) {
-            reports.push_back(read_report(folder.path));
-            continue;
-        }
-        Checked_report &report = reports.emplace_back();
-        report.folder = folder.path;
-        report.unreadable = folder.unreadable;
-    }
+    for (const Found_folder &folder : folders)
+        reports.push_back(read_found(folder));
     std::vector<Checked_report *> all;
     for (Checked_report &report : reports)
         all.push_back(&report);

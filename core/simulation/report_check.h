@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -100,6 +101,10 @@ std::vector<Found_folder> find_report_folders(const QStringList &roots);
 // left for repeat_reports, but where there is no data.
 Checked_report read_report(const QString &folder);
 
+// A found folder's report read as read_report reads it, or one with why it
+// could not be listed.
+Checked_report read_found(const Found_folder &folder);
+
 // Runs of each report's assignment for its plausibility verdicts.
 inline constexpr int check_runs = verdict_min_runs;
 
@@ -107,9 +112,11 @@ inline constexpr int check_runs = verdict_min_runs;
 // made, and compares it with run.json (`version`: of this program, named
 // where run.json's differs and the run does not repeat); then judges the
 // figures against check_runs runs from a stream of the report's seed. All on
-// up to `threads` threads, the same for any number.
+// up to `threads` threads, the same for any number. Once `cancel` is set the
+// runs stop soon and the reports are left unfinished.
 void repeat_reports(const std::vector<Checked_report *> &reports, int threads,
-                    const QString &version, const Rows_progress &progress = {});
+                    const QString &version, const Rows_progress &progress = {},
+                    const std::atomic<bool> *cancel = nullptr);
 
 // Reads, repeats and judges each found folder, in their order.
 std::vector<Checked_report> check_reports(const std::vector<Found_folder> &folders, int threads,

@@ -26,5 +26,9 @@ struct Check_table
 QByteArray format_check(const std::vector<Checked_report> &reports, const Check_table *table,
                         bool json);
 
+// "воспроизведено: 3, нет данных прогона: 1": the verdicts in their order,
+// with how many had each.
+QString verdict_counts(const std::vector<Checked_report> &reports);
+
 // What a table row no report matched is marked with.
 QString no_report_text();

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -153,6 +155,18 @@ QJsonObject json_row_without_report(const Table_row &row)
 }
 
 } // namespace
+
+QString verdict_counts(const std::vector<Checked_report> &reports)
+{
+    std::map<Report_verdict, int> counts;
+    for (const Checked_report &report : reports)
+        if (report.verdict)
+            ++counts[*report.verdict];
+    QStringList parts;
+    for (const auto &[verdict, count] : counts)
+        parts.append(u"%1: %2"_s.arg(report_verdict_text(verdict)).arg(count));
+    return parts.join(u", "_s);
+}
 
 QString no_report_text()
 {
