@@ -256,6 +256,8 @@ void Okno_proverki::post_news(int number, std::function<void()> news)
 void Okno_proverki::start_progress(int rows_to_do)
 {
     row_count = rows_to_do;
+    // No count before the first table or folder: there is nothing to count.
+    ui->progressBar->setTextVisible(true);
     ui->progressBar->setMaximum(std::max(row_count, 1));
     ui->progressBar->setValue(0);
     ui->pushButton_cancel->setEnabled(true);
