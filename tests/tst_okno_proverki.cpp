@@ -252,6 +252,7 @@ private:
     QString table;
     // Made once: Иванов's report honest, Петров's with Кг edited in
     // report.htm, Сидоров's of another variant, Кузнецов's without run.json.
+    QTemporaryDir settings_dir;
     QTemporaryDir report_dir;
     QString reports;
     QString match_table;
@@ -262,6 +263,10 @@ void Tst_okno_proverki::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     set_program_identity();
+    // A settings file of this test's own: other tests that run at the same
+    // time keep theirs in the test mode's shared folder.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings_dir.path());
     // The toolkit's own dialog, which a test can fill in, wherever the system has one of its own.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 
