@@ -773,6 +773,10 @@ void Tst_okno_proverki::reports_are_matched_to_the_open_table()
     QCOMPARE(window->findChild<QLabel *>(u"label_detail"_s)->text(),
              u"Строка 5 таблицы: нет отчёта."_s);
     QVERIFY(!window->findChild<QPushButton *>(u"pushButton_open_report"_s)->isVisible());
+    // The table's own repaint of a row it selects may leave the grid's
+    // crossings below it to the next full paint (seen in the sanitizers'
+    // build): the table is asked for one, what the window adds must show.
+    view->viewport()->update();
     QVERIFY(screen_shows_window(*window));
 }
 
