@@ -969,3 +969,5 @@ void Tst_okno_proverki::no_report_appears_after_cancel()
 
 QTEST_MAIN(Tst_okno_proverki)
 #include "tst_okno_proverki.moc"
+// The fixture's stand-in opener is a QObject of this program's own.
+#include "fixtures/moc_document_handler.cpp"
