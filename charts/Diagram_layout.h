@@ -9,7 +9,7 @@
 
 // Where a time diagram puts its plot area, rows and title on a device of a
 // given size. Row r (1 the first element, row_count the system) has its top
-// at (plot_height + margin) - (row_height + row_gap) * r.
+// at row_top(layout, r).
 struct Diagram_layout
 {
     QSize size; // of the device painted on
@@ -25,6 +25,12 @@ struct Diagram_layout
 
 // element_count: the element rows, as the store holds them when the diagram is painted.
 Diagram_layout diagram_layout(QSize size, int element_count, const QString &title);
+
+// Where row r's top stands, unrounded; r may be any row a record names.
+inline double row_top(const Diagram_layout &layout, double r)
+{
+    return (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * r;
+}
 
 // The frame of a chart of this layout (raster/plot_frame.h).
 Plot_frame plot_frame(const Diagram_layout &layout);

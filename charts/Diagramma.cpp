@@ -88,9 +88,7 @@ QString Diagramma::period_at(QSize size, QPoint pos) const
         return {};
     int row = 0;
     for (int r = 1; r <= layout.row_count && row == 0; ++r) {
-        const double top =
-            (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * r;
-        const int y = layout_pixel(top);
+        const int y = layout_pixel(row_top(layout, r));
         if (pos.y() >= y && pos.y() <= y + layout_pixel(layout.row_height))
             row = r;
     }

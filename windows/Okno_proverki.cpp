@@ -171,7 +171,6 @@ void Okno_proverki::stop_and_clear()
     ++grading_number;
     grading.reset();
     checking.reset();
-    ++detail_number;
     detail_runs.reset();
     detail_row = -1;
     rows.clear();
@@ -480,7 +479,6 @@ bool Okno_proverki::save_to(const QString &path, bool json)
 
 void Okno_proverki::show_selected()
 {
-    ++detail_number;
     detail_runs.reset();
     const QModelIndex current = sorted->mapToSource(ui->tableView->currentIndex());
     detail_row = current.isValid() ? current.row() : -1;
@@ -508,22 +506,17 @@ void Okno_proverki::show_selected()
                                   .arg(row.number)
                                   .arg(row.graded.runs)
                                   .arg(row.graded.seed));
-    const int number = detail_number;
+    // The news carries nothing: the end of runs stopped since finds others,
+    // not yet ended, or none.
     detail_runs = std::make_unique<Run_ensemble>(
-        row.graded.assignment, row.graded.seed, row.graded.runs, available_cores(), [this, number] {
-            QMetaObject::invokeMethod(
-                this,
-                [this, number] {
-                    if (number == detail_number)
-                        show_detail_runs();
-                },
-                Qt::QueuedConnection);
+        row.graded.assignment, row.graded.seed, row.graded.runs, available_cores(), [this] {
+            QMetaObject::invokeMethod(this, &Okno_proverki::show_detail_runs, Qt::QueuedConnection);
         });
 }
 
 void Okno_proverki::show_detail_runs()
 {
-    if (!detail_runs)
+    if (!detail_runs || !detail_runs->ended_already())
         return;
     const Judged_runs runs = detail_runs->take();
     detail_runs.reset();

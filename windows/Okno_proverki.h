@@ -114,7 +114,7 @@ private:
     std::unique_ptr<Report_checking> checking;
     QElapsedTimer elapsed;
 
-    int detail_number = 0;
+    // The row shown in detail and its runs made again.
     int detail_row = -1;
     std::unique_ptr<Run_ensemble> detail_runs;
 };

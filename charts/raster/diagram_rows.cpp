@@ -95,8 +95,7 @@ template <int scale>
 Row_columns make_row(const Diagram_layout &layout, std::int64_t row_number, QSize device)
 {
     Row_columns row;
-    const double top =
-        (layout.plot_height + layout.margin) - (layout.row_height + layout.row_gap) * row_number;
+    const double top = row_top(layout, double(row_number));
     if (!has_pixel(top))
         return row;
     const std::int64_t y = truncate_pixel(top);
@@ -545,8 +544,7 @@ private:
 
     void place(Plain_row &row, std::int64_t row_number) const
     {
-        const double top = (layout.plot_height + layout.margin)
-                           - (layout.row_height + layout.row_gap) * double(row_number);
+        const double top = row_top(layout, double(row_number));
         row.has_top = has_pixel(top);
         row.y = row.has_top ? truncate_pixel(top) : 0;
     }
